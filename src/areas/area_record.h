@@ -1,0 +1,29 @@
+#pragma once
+// One file area of the board, as the area definitions give it. Its binary
+// form is the 640-byte SYSFILE.DAT record:
+//
+//   offset size field
+//        0   70 description, NUL-terminated
+//       70    2 area number, signed
+//      112   91 download path, NUL-terminated
+//      203    2 group number, signed (odd offset)
+//      210    1 access level
+//      235  298 tag, NUL-terminated
+//      533    1 CD-ROM flag, nonzero = CD-ROM area
+//   (all other bytes are not read)
+#include <cstdint>
+#include <string>
+
+namespace heraldo {
+
+struct AreaRecord {
+  std::string description;    // 69 characters at most
+  std::int16_t areaNumber = 0;
+  std::string downloadPath;   // 90; ends with a separator when not empty
+  std::int16_t groupNumber = 0;
+  std::uint8_t accessLevel = 0;
+  std::string tag;            // 297
+  std::uint8_t cdrom = 0;
+};
+
+}  // namespace heraldo

@@ -1,0 +1,101 @@
+#include "platform/binary_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+
+#include "platform/clock.h"
+#include "platform/host_path.h"
+
+namespace heraldo {
+namespace {
+
+std::FILE* openExclusive(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "w+b");
+  if (!f) ::close(fd);
+  return f;
+}
+
+}  // namespace
+
+bool BinaryFile::open(std::string_view boardPath, Mode mode) {
+  close();
+  failed_ = false;
+  std::string path = hostPath(boardPath);
+  switch (mode) {
+    case Mode::Read:
+      file_ = std::fopen(path.c_str(), "rb");
+      break;
+    case Mode::CreateTruncate:
+      file_ = std::fopen(path.c_str(), "wb");
+      break;
+    case Mode::ReadWriteCreate:
+      file_ = std::fopen(path.c_str(), "r+b");
+      if (!file_ && errno == ENOENT) file_ = std::fopen(path.c_str(), "w+b");
+      break;
+    case Mode::CreateExclusive:
+      file_ = openExclusive(path);
+      break;
+  }
+  return file_ != nullptr;
+}
+
+std::size_t BinaryFile::read(void* data, std::size_t n) {
+  if (!file_ || n == 0) return 0;
+  return std::fread(data, 1, n, file_);
+}
+
+bool BinaryFile::write(const void* data, std::size_t n) {
+  if (!file_) return false;
+  if (n > 0 && std::fwrite(data, 1, n, file_) != n) failed_ = true;
+  return !failed_;
+}
+
+bool BinaryFile::seek(std::uint64_t offset) {
+  return file_ && ::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
+bool BinaryFile::seekEnd() { return file_ && ::fseeko(file_, 0, SEEK_END) == 0; }
+
+std::uint64_t BinaryFile::size() {
+  if (!file_) return 0;
+  std::fflush(file_);
+  struct stat st;
+  if (::fstat(::fileno(file_), &st) != 0) return 0;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+bool BinaryFile::close() {
+  if (!file_) return !failed_;
+  if (std::fflush(file_) != 0 || std::ferror(file_)) failed_ = true;
+  if (std::fclose(file_) != 0) failed_ = true;
+  file_ = nullptr;
+  return !failed_;
+}
+
+bool removeFile(std::string_view boardPath) { return ::unlink(hostPath(boardPath).c_str()) == 0; }
+
+bool fileExists(std::string_view boardPath) {
+  struct stat st;
+  return ::stat(hostPath(boardPath).c_str(), &st) == 0;
+}
+
+std::string createFreshFile(BinaryFile& file, std::string_view prefix) {
+  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::mt19937_64 random(entropySeed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name(prefix);
+    for (int i = 0; i < 8; ++i) name += digits[random() % 36];
+    name += ".tmp";
+    if (file.open(name, BinaryFile::Mode::CreateExclusive)) return name;
+    if (errno != EEXIST) break;
+  }
+  return {};
+}
+
+}  // namespace heraldo

@@ -1,0 +1,52 @@
+#pragma once
+// A binary file owned by one handle; closed (and so flushed) when the handle
+// goes, and by the C library at a fatal exit.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace heraldo {
+
+class BinaryFile {
+ public:
+  enum class Mode {
+    Read,             // existing file, reading only
+    CreateTruncate,   // create or empty, writing
+    ReadWriteCreate,  // existing file for reading and writing, created empty when missing
+    CreateExclusive,  // create; fails when the name exists
+  };
+
+  BinaryFile() = default;
+  ~BinaryFile() { close(); }
+  BinaryFile(const BinaryFile&) = delete;
+  BinaryFile& operator=(const BinaryFile&) = delete;
+  BinaryFile(BinaryFile&& other) noexcept : file_(other.file_), failed_(other.failed_) { other.file_ = nullptr; }
+
+  bool open(std::string_view boardPath, Mode mode);
+  bool isOpen() const { return file_ != nullptr; }
+
+  // Reads up to n bytes; returns how many were read.
+  std::size_t read(void* data, std::size_t n);
+  bool write(const void* data, std::size_t n);
+  bool seek(std::uint64_t offset);
+  bool seekEnd();
+  std::uint64_t size();
+  bool failed() const { return failed_; }
+  // Flushes and closes; false when anything written was lost.
+  bool close();
+
+ private:
+  std::FILE* file_ = nullptr;
+  bool failed_ = false;
+};
+
+bool removeFile(std::string_view boardPath);
+bool fileExists(std::string_view boardPath);
+
+// Creates a file exclusively under a fresh relative name in the current
+// directory (never opening a file someone else placed there) and returns its
+// name; empty when no such file could be made.
+std::string createFreshFile(BinaryFile& file, std::string_view prefix);
+
+}  // namespace heraldo

@@ -1,0 +1,49 @@
+#include "platform/clock.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <random>
+
+namespace heraldo {
+namespace {
+
+const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
+
+}  // namespace
+
+std::uint32_t processClock() {
+  auto elapsed = std::chrono::steady_clock::now() - programStart;
+  return static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 10);
+}
+
+LocalDateTime localNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&now, &tm);
+  LocalDateTime t;
+  t.year = tm.tm_year + 1900;
+  t.month = tm.tm_mon + 1;
+  t.day = tm.tm_mday;
+  t.hour = tm.tm_hour;
+  t.minute = tm.tm_min;
+  t.second = tm.tm_sec > 59 ? 59 : tm.tm_sec;
+  return t;
+}
+
+std::uint64_t entropySeed() {
+  std::uint64_t seed = static_cast<std::uint64_t>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  seed ^= static_cast<std::uint64_t>(::getpid()) << 32;
+  try {
+    std::random_device device;
+    seed ^= (static_cast<std::uint64_t>(device()) << 32) | device();
+  } catch (...) {
+    // No random device: the clock and the process id still differ per run.
+  }
+  return seed;
+}
+
+}  // namespace heraldo

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+namespace heraldo {
+
+// Reads one line from standard input without its line end (a CR before the
+// LF is dropped). False at end of input with nothing read.
+bool readConsoleLine(std::string& line);
+
+// Reads one key without echo. On a terminal the terminal is put in raw,
+// no-echo mode for that key and restored afterwards; otherwise the next byte
+// of standard input is taken. Returns the byte, or -1 at end of input.
+int readKeyNoEcho();
+
+// Flushes standard output (before another program writes to the console).
+void flushConsole();
+
+}  // namespace heraldo

@@ -1,0 +1,90 @@
+#include "platform/text_file.h"
+
+#include <cstring>
+
+#include "platform/host_path.h"
+
+namespace heraldo {
+
+bool TextReader::open(std::string_view boardPath) {
+  close();
+  file_ = std::fopen(hostPath(boardPath).c_str(), "rb");
+  ended_ = false;
+  return file_ != nullptr;
+}
+
+bool TextReader::readLine(std::string& line) {
+  line.clear();
+  if (!file_ || ended_) return false;
+  bool readAny = false;
+  for (;;) {
+    int c = std::getc(file_);
+    if (c == EOF || c == 0x1A) {
+      ended_ = true;
+      break;
+    }
+    readAny = true;
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return true;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return readAny;
+}
+
+void TextReader::close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
+bool TextWriter::create(std::string_view boardPath) {
+  close();
+  failed_ = false;
+  file_ = std::fopen(hostPath(boardPath).c_str(), "wb");
+  return file_ != nullptr;
+}
+
+bool TextWriter::openAppend(std::string_view boardPath) {
+  close();
+  failed_ = false;
+  file_ = std::fopen(hostPath(boardPath).c_str(), "ab");
+  return file_ != nullptr;
+}
+
+void TextWriter::write(std::string_view text) {
+  if (!file_) return;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t nl = text.find('\n', start);
+    std::size_t end = nl == std::string_view::npos ? text.size() : nl;
+    if (end > start && std::fwrite(text.data() + start, 1, end - start, file_) != end - start)
+      failed_ = true;
+    if (nl == std::string_view::npos) break;
+    if (std::fwrite("\r\n", 1, 2, file_) != 2) failed_ = true;
+    start = nl + 1;
+  }
+}
+
+bool TextWriter::close() {
+  if (!file_) return !failed_;
+  if (std::fflush(file_) != 0 || std::ferror(file_)) failed_ = true;
+  if (std::fclose(file_) != 0) failed_ = true;
+  file_ = nullptr;
+  return !failed_;
+}
+
+bool readWholeFile(std::string_view boardPath, std::string& contents) {
+  contents.clear();
+  std::FILE* f = std::fopen(hostPath(boardPath).c_str(), "rb");
+  if (!f) return false;
+  char buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) contents.append(buf, n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+}  // namespace heraldo

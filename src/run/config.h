@@ -1,0 +1,88 @@
+#pragma once
+// The configuration records filled from HERALDO.CFG. Filled once per run by
+// readConfig and read by every other part; nothing changes them afterwards.
+// Text values are cut to their field width minus one (the fields were
+// NUL-terminated byte strings of that size).
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace heraldo {
+
+inline constexpr std::int16_t unusedSlot = 9999;
+inline constexpr int kMaxGroups = 20;
+inline constexpr int kMaxMessageAreas = 20;
+inline constexpr int kListSlots = 20;
+
+struct FidoAddress {
+  std::int16_t zone = 0;
+  std::int16_t net = 0;
+  std::int16_t node = 0;
+};
+
+struct Config {
+  FidoAddress address;
+  std::string sysop;          // 35 characters at most
+  std::string to;             // 35
+  std::string origin;         // 59
+  std::string loradir;        // directories: 59, always ending in '\' or '/'
+  std::string maxdir;
+  bool maximusMode = false;   // a maxdir line was read
+  std::string filebasedir;
+  std::string alllistname;    // file names: 59
+  std::string newlistname;
+  std::string alllistheader;
+  std::string alllistfooter;
+  std::string newlistheader;
+  std::string newlistfooter;
+  std::string resultfile;
+  bool resultappend = false;
+  std::uint8_t newfilesdays = 30;
+  std::uint8_t space = 0;
+  bool counter = true;        // off after nocounter
+  bool forcemulti = false;
+  bool forceheaderleft = false;
+  bool maketoplist = false;
+  bool makeareastat = false;
+  bool cdfilelist = false;
+};
+
+struct GroupConfig {
+  std::array<std::int16_t, kListSlots> group;
+  std::string subject;        // 71
+  std::array<std::uint16_t, kListSlots> announceto;
+  std::string grouplistname;  // 59
+  std::string header;         // 59
+  std::string footer;         // 59
+  std::uint8_t minlevel = 16;
+  std::uint8_t maxlevel = 176;
+  bool list = true;           // off after nolist
+  bool announce = true;       // off after noannounce
+
+  GroupConfig() {
+    group.fill(unusedSlot);
+    announceto.fill(static_cast<std::uint16_t>(unusedSlot));
+  }
+};
+
+struct MessageArea {
+  std::string path;           // 99; a leading '$' is kept (Squish area)
+  FidoAddress aka;            // zone 0: none given
+};
+
+// Everything readConfig fills.
+struct Settings {
+  Config config;
+  std::array<GroupConfig, kMaxGroups> groups;
+  std::array<MessageArea, kMaxMessageAreas> areas;  // used ones first; path empty = unused
+  int groupCount = 0;
+};
+
+// Width limits of the text fields (characters, without the NUL).
+inline constexpr std::size_t kNameWidth = 35;
+inline constexpr std::size_t kOriginWidth = 59;
+inline constexpr std::size_t kPathWidth = 59;
+inline constexpr std::size_t kSubjectWidth = 71;
+inline constexpr std::size_t kAreaPathWidth = 99;
+
+}  // namespace heraldo
