@@ -1,0 +1,40 @@
+#pragma once
+// The frame of a filelist run: the all-files and new-files lists with their
+// headers, the group copy step, the reports, trailer and footers.
+#include <memory>
+#include <string>
+
+#include "areas/area_stats.h"
+#include "platform/clock.h"
+#include "run/config.h"
+#include "scan/top_downloads.h"
+
+namespace heraldo {
+
+// The list date: "DD-MM-YYYY".
+std::string listDateText(const LocalDateTime& now);
+
+class ListRun {
+ public:
+  ListRun(const Settings& settings, std::string listDate);
+  ~ListRun();
+  ListRun(const ListRun&) = delete;
+  ListRun& operator=(const ListRun&) = delete;
+
+  // Before the first group pass: opens both lists (errors 222, 221 fatal)
+  // and copies their headers (225, 226 reported).
+  void prepare();
+  // After a group pass, with both section files closed: the group list and
+  // the group's part of both lists.
+  void copyGroup(const GroupConfig& group, const std::string& tempInfPath,
+                 const std::string& ntempInfPath);
+  // After the last pass: reports, trailer, footers, closing. Returns the
+  // run's exit status (1 when a list could not be written whole).
+  int finish(const TopDownloadsTable& top, const AreaStatsTable& stats);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace heraldo
