@@ -1,0 +1,21 @@
+#include "search/entry_history.h"
+
+namespace heraldo {
+
+void EntryHistory::push(std::string_view line) {
+  newest_ = (newest_ + 1) % kCapacity;
+  lines_[newest_].assign(line);
+  if (size_ < kCapacity) ++size_;
+}
+
+std::size_t EntryHistory::entryLinesBeforeCurrent() const {
+  std::size_t run = 0;
+  while (run < size_ && run < kCapacity - 1) {
+    const std::string& text = line(size_ - 1 - run);
+    if (text.empty() || text[0] != ' ') break;
+    ++run;
+  }
+  return run < size_ ? run : size_ - 1;
+}
+
+}  // namespace heraldo

@@ -1,0 +1,37 @@
+#pragma once
+// The last 20 lines read within the current area: the current line and the
+// 19 before it. A hit shows the lines of its entry from here.
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace heraldo {
+
+class EntryHistory {
+ public:
+  static constexpr std::size_t kCapacity = 20;
+
+  void clear() { size_ = 0; }
+  // Adds the current line; the oldest of 20 lines is dropped.
+  void push(std::string_view line);
+  std::size_t size() const { return size_; }
+  // Line i counted from the oldest kept line (0) to the current line (size - 1).
+  const std::string& line(std::size_t i) const {
+    return lines_[(newest_ + kCapacity - (size_ - 1 - i)) % kCapacity];
+  }
+
+  // How many lines before the current one belong to its entry: the run of
+  // lines that begin with a space, counted back from the current line (none
+  // when the current line does not begin with one), at most 19, and never
+  // more than the history holds before the current line. When the run is
+  // shorter than 19, the oldest line shown is the entry's first line.
+  std::size_t entryLinesBeforeCurrent() const;
+
+ private:
+  std::array<std::string, kCapacity> lines_;  // ring; strings keep their storage
+  std::size_t newest_ = kCapacity - 1;
+  std::size_t size_ = 0;
+};
+
+}  // namespace heraldo

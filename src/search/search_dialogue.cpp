@@ -1,0 +1,35 @@
+#include "search/search_dialogue.h"
+
+#include "search/letter_case.h"
+
+namespace heraldo {
+
+bool buildSearchRequest(std::string_view textLine, std::string_view optionsLine,
+                        SearchRequest& request) {
+  std::string options(optionsLine.substr(0, kOptionsWidth));
+  foldLettersToLower(options);
+  auto has = [&options](char letter) { return options.find(letter) != std::string::npos; };
+
+  request = SearchRequest{};
+  request.matchCase = has('i');
+  request.wholeWords = has('w');
+  request.inFileName = has('f');
+  request.inDescription = has('d');
+  if (request.inFileName && request.inDescription) return false;
+
+  request.text = std::string(textLine.substr(0, kSearchTextWidth));
+  if (!request.matchCase) foldLettersToLower(request.text);
+  return true;
+}
+
+bool askForSearch(const SearchConsole& console, SearchRequest& request) {
+  std::string textLine;
+  std::string optionsLine;
+  console.print(kSearchTextPrompt);
+  if (!console.readLine(textLine)) textLine.clear();
+  console.print(kOptionsPrompt);
+  if (!console.readLine(optionsLine)) optionsLine.clear();
+  return buildSearchRequest(textLine, optionsLine, request);
+}
+
+}  // namespace heraldo
