@@ -2,16 +2,27 @@
 // The announce side of a processing run: the hand-off file, the group
 // messages in it, and heraldow run on it at the end.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/clock.h"
 #include "run/config.h"
 
 namespace heraldo {
 
+// What an announce run takes from its surroundings. A run uses the local
+// clock, a MSGID seed that differs between runs and processes, and the
+// heraldow found beside heraldo or on PATH; tests put fixed ones in.
+struct AnnounceHost {
+  std::function<LocalDateTime()> clock = localNow;
+  std::uint64_t serialSeed = entropySeed();
+  std::string heraldowPath;  // empty: heraldow beside heraldo, then on PATH
+};
+
 class AnnounceRun {
  public:
-  explicit AnnounceRun(const Settings& settings);
+  explicit AnnounceRun(const Settings& settings, AnnounceHost host = {});
   ~AnnounceRun();
   AnnounceRun(const AnnounceRun&) = delete;
   AnnounceRun& operator=(const AnnounceRun&) = delete;
@@ -20,12 +31,17 @@ class AnnounceRun {
   // fatal).
   void create();
   // After a group pass with new files: appends one message per target
-  // message area, composed from the closed section file and the totals.
+  // message area, composed from the closed section file and the totals
+  // (several to the same area when the text is too long for one). A write
+  // error on the hand-off file is fatal; the file stays for inspection.
   void announceGroup(const GroupConfig& group, std::uint32_t newFiles, std::uint32_t sizeKb,
                      const std::string& tempInfPath);
   // After the last pass: closes the hand-off file, runs heraldow on it and
   // deletes it when heraldow succeeded. Returns the run's exit status.
   int finish();
+
+  // The hand-off file's relative name (empty before create()).
+  const std::string& handoffName() const;
 
  private:
   struct State;

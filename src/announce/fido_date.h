@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+#include "platform/clock.h"
+
+namespace heraldo {
+
+// The 19-character FidoNet (FTS-0001) date text of a message,
+// "DD Mon YY  HH:MM:SS", e.g. "07 Mar 95  14:05:09". The year is shown
+// modulo 100; every number keeps its leading zero.
+std::string fidoDateText(const LocalDateTime& t);
+
+}  // namespace heraldo

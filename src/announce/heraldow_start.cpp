@@ -1,0 +1,40 @@
+#include "announce/heraldow_start.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "platform/binary_file.h"
+#include "platform/console.h"
+#include "platform/process.h"
+
+namespace heraldo {
+namespace {
+
+void reportKeptFile(const std::string& cause, const std::string& handoffName) {
+  std::printf("%s: the announcements are kept in %s - \"heraldow %s\" stores them once the cause is fixed.\n",
+              cause.c_str(), handoffName.c_str(), handoffName.c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int storeAnnouncements(const std::string& handoffName, const std::string& heraldowPath) {
+  std::optional<std::string> program =
+      heraldowPath.empty() ? findCompanionProgram("heraldow") : std::optional(heraldowPath);
+  if (!program) {
+    reportKeptFile("heraldow not found beside heraldo or on PATH", handoffName);
+    return 1;
+  }
+  flushConsole();
+  int status = runProgramAndWait(*program, {"heraldow", handoffName});
+  if (status != 0) {
+    reportKeptFile(status < 0 ? "heraldow could not be started or did not end normally"
+                              : "heraldow failed with exit status " + std::to_string(status),
+                   handoffName);
+    return 1;
+  }
+  removeFile(handoffName);
+  return 0;
+}
+
+}  // namespace heraldo

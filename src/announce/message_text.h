@@ -1,0 +1,42 @@
+#pragma once
+// The text of a group's announcement: header block, file block (the section
+// file), totals line, footer block, tearline and origin line, lines ended
+// by CR. The message's closing NUL is not part of the text.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "announce/handoff_record.h"
+#include "announce/section_file.h"
+#include "run/config.h"
+
+namespace heraldo {
+
+// What every message of one group carries alike.
+struct GroupText {
+  std::string headerBlock;
+  bool haveSection = false;  // the section file could be opened
+  SectionFile section;
+  std::string totals;
+  std::string footerBlock;
+};
+
+GroupText readGroupText(const GroupConfig& group, std::string_view sectionFilePath,
+                        std::uint32_t newFiles, std::uint32_t sizeKb);
+
+// The texts of the group's announcement to one message area. One text when
+// it fits heraldow's reader (kMaxMessageText bytes); otherwise the entries
+// are spread over several texts that each fit, every one with the header block, its share
+// of the entries, the totals line, the footer block, tearline and origin.
+// Header and footer blocks so long that they would crowd the entries out of
+// a part are cut to kMaxFrameBlock bytes.
+std::vector<std::string> announcementTexts(const GroupText& group, std::string_view origin,
+                                           const FidoAddress& address);
+
+inline constexpr std::size_t kMaxFrameBlock = 16000;
+// The least room a part keeps for entries before header and footer are cut.
+inline constexpr std::size_t kMinEntryRoom = 16000;
+
+}  // namespace heraldo
