@@ -1,0 +1,73 @@
+#include "platform/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/binary_file.h"
+#include "test_support.h"
+
+namespace heraldo {
+namespace {
+
+std::vector<std::string> readLines(const std::string& path) {
+  TextReader in(path);
+  std::vector<std::string> lines;
+  std::string line;
+  while (in.readLine(line)) lines.push_back(line);
+  return lines;
+}
+
+TEST(TextReader, LfAndCrLfReadAlikeCtrlZEnds) {
+  test::TempDir dir;
+  test::writeFile(dir / "a.txt", "one\r\ntwo\nthree\r\n\r\nlast");
+  EXPECT_EQ(readLines(dir / "a.txt"), (std::vector<std::string>{"one", "two", "three", "", "last"}));
+  test::writeFile(dir / "z.txt", "one\r\ntwo\x1A" "after\r\n");
+  EXPECT_EQ(readLines(dir / "z.txt"), (std::vector<std::string>{"one", "two"}));
+  test::writeFile(dir / "long.txt", std::string(5000, 'x') + "\nnext\n");
+  EXPECT_EQ(readLines(dir / "long.txt"), (std::vector<std::string>{std::string(5000, 'x'), "next"}));
+  test::writeFile(dir / "empty.txt", "");
+  EXPECT_TRUE(readLines(dir / "empty.txt").empty());
+}
+
+TEST(TextWriter, WritesCrLfAndReportsLostWrites) {
+  test::TempDir dir;
+  TextWriter out;
+  ASSERT_TRUE(out.create(dir / "out.txt"));
+  out.write("a\nb");
+  out.writeLine("");
+  out.writeLine("c");
+  EXPECT_TRUE(out.close());
+  EXPECT_EQ(test::readFile(dir / "out.txt"), "a\r\nb\r\nc\r\n");
+
+  ASSERT_TRUE(out.openAppend(dir / "out.txt"));
+  out.writeLine("d");
+  EXPECT_TRUE(out.close());
+  EXPECT_EQ(test::readFile(dir / "out.txt"), "a\r\nb\r\nc\r\nd\r\n");
+
+  TextWriter full;
+  ASSERT_TRUE(full.create("/dev/full"));
+  full.writeLine(std::string(100000, 'x'));
+  EXPECT_FALSE(full.close());
+
+  TextWriter below;
+  EXPECT_FALSE(below.create(dir / "out.txt/sub.txt"));  // a path below a regular file
+}
+
+TEST(CreateFreshFile, ExclusiveRelativeNames) {
+  test::TempDir dir;
+  char cwd[4096];
+  ASSERT_TRUE(::getcwd(cwd, sizeof cwd));
+  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+  BinaryFile a, b;
+  std::string nameA = createFreshFile(a, "HRL");
+  std::string nameB = createFreshFile(b, "HRL");
+  EXPECT_EQ(::chdir(cwd), 0);
+  ASSERT_FALSE(nameA.empty());
+  EXPECT_NE(nameA, nameB);
+  EXPECT_EQ(nameA.find('/'), std::string::npos);
+  EXPECT_TRUE(a.write("xy", 2));
+  EXPECT_TRUE(a.close());
+  EXPECT_EQ(test::readFile(dir / nameA), "xy");
+}
+
+}  // namespace
+}  // namespace heraldo
