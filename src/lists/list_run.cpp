@@ -1,15 +1,111 @@
 #include "lists/list_run.h"
 
+#include <cstdio>
+
+#include "lists/area_stats_report.h"
+#include "lists/group_copy.h"
+#include "lists/line_copy.h"
+#include "lists/list_failures.h"
+#include "lists/top_downloads_report.h"
+#include "platform/text_file.h"
+#include "run/errors.h"
+#include "run/version.h"
+
 namespace heraldo {
 
-std::string listDateText(const LocalDateTime&) { return {}; }
+std::string listDateText(const LocalDateTime& now) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", now.day, now.month, now.year);
+  return text;
+}
 
-struct ListRun::State {};
+struct ListRun::State {
+  State(const Config& c, std::string date) : config(c), listDate(std::move(date)) {}
 
-ListRun::ListRun(const Settings&, std::string) : state_(std::make_unique<State>()) {}
+  const Config& config;
+  std::string listDate;
+  TextWriter allList;
+  TextWriter newList;
+  bool groupListLost = false;
+};
+
+namespace {
+
+// Opens a list for writing; an empty name names no file.
+bool createList(TextWriter& list, const std::string& name) {
+  return !name.empty() && list.create(name);
+}
+
+// Copies a header or footer file into one list; `missingError` is reported
+// (not fatal) when the file cannot be opened.
+void copyFrame(const std::string& sourceName, TextWriter& list,
+               std::optional<std::string_view> listDate, ErrorCode missingError) {
+  TextWriter* targets[] = {&list};
+  if (!copyLines(sourceName, targets, listDate)) reportError(missingError);
+}
+
+}  // namespace
+
+ListRun::ListRun(const Settings& settings, std::string listDate)
+    : state_(std::make_unique<State>(settings.config, std::move(listDate))) {}
+
 ListRun::~ListRun() = default;
-void ListRun::prepare() {}
-void ListRun::copyGroup(const GroupConfig&, const std::string&, const std::string&) {}
-int ListRun::finish(const TopDownloadsTable&, const AreaStatsTable&) { return 0; }
+
+void ListRun::prepare() {
+  State& s = *state_;
+  if (!createList(s.allList, s.config.alllistname)) reportError(kErrAllList);
+  if (!createList(s.newList, s.config.newlistname)) reportError(kErrNewList);
+  copyFrame(s.config.alllistheader, s.allList, s.listDate, kErrAllListHeader);
+  copyFrame(s.config.newlistheader, s.newList, s.listDate, kErrNewListHeader);
+  endRunIfListsFailed();
+}
+
+void ListRun::copyGroup(const GroupConfig& group, const std::string& tempInfPath,
+                        const std::string& ntempInfPath) {
+  State& s = *state_;
+  if (!copyGroupSections(group, tempInfPath, ntempInfPath, s.allList, s.newList))
+    s.groupListLost = true;
+  endRunIfListsFailed();
+}
+
+int ListRun::finish(const TopDownloadsTable& top, const AreaStatsTable& stats) {
+  State& s = *state_;
+  // The reports close the all-files list only; the new-files list has none.
+  if (s.config.maketoplist) s.allList.write(topDownloadsReport(top));
+  if (s.config.makeareastat) s.allList.write(areaStatsReport(stats));
+  const std::string trailer = std::string("FileList by Heraldo/2 v") + kVersion;
+  s.allList.writeLine(trailer);
+  s.newList.writeLine(trailer);
+  // Footers are copied as they stand: no date substitution.
+  copyFrame(s.config.alllistfooter, s.allList, std::nullopt, kErrAllListFooter);
+  copyFrame(s.config.newlistfooter, s.newList, std::nullopt, kErrNewListFooter);
+
+  int status = s.groupListLost ? 1 : 0;
+  if (!s.allList.close()) {
+    reportListWriteFailed(kAllListKind, s.config.alllistname);
+    status = 1;
+  }
+  if (!s.newList.close()) {
+    reportListWriteFailed(kNewListKind, s.config.newlistname);
+    status = 1;
+  }
+  return status;
+}
+
+void ListRun::endRunIfListsFailed() {
+  State& s = *state_;
+  bool lost = false;
+  if (s.allList.failed()) {
+    reportListWriteFailed(kAllListKind, s.config.alllistname);
+    lost = true;
+  }
+  if (s.newList.failed()) {
+    reportListWriteFailed(kNewListKind, s.config.newlistname);
+    lost = true;
+  }
+  // A main list missing part of its text is no use to the board's users;
+  // scanning further areas into it would only waste the run.
+  if (lost) fatalExit();
+}
 
 }  // namespace heraldo

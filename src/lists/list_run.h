@@ -33,6 +33,11 @@ class ListRun {
   int finish(const TopDownloadsTable& top, const AreaStatsTable& stats);
 
  private:
+  // A failed write to the all-files or new-files list is reported and ends
+  // the run with exit status 1. (Group lists are reported and the run goes
+  // on; finish then returns 1.)
+  void endRunIfListsFailed();
+
   struct State;
   std::unique_ptr<State> state_;
 };
