@@ -1,6 +1,6 @@
 #pragma once
 // One file area of the board, as the area definitions give it. Its binary
-// form is the 640-byte SYSFILE.DAT record:
+// form is the 640-byte SYSFILE.DAT record (little-endian):
 //
 //   offset size field
 //        0   70 description, NUL-terminated
@@ -11,6 +11,7 @@
 //      235  298 tag, NUL-terminated
 //      533    1 CD-ROM flag, nonzero = CD-ROM area
 //   (all other bytes are not read)
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -19,11 +20,16 @@ namespace heraldo {
 struct AreaRecord {
   std::string description;    // 69 characters at most
   std::int16_t areaNumber = 0;
-  std::string downloadPath;   // 90; ends with a separator when not empty
+  std::string downloadPath;   // ends with a separator when not empty
   std::int16_t groupNumber = 0;
   std::uint8_t accessLevel = 0;
-  std::string tag;            // 297
+  std::string tag;
   std::uint8_t cdrom = 0;
 };
+
+inline constexpr std::size_t kAreaRecordSize = 640;
+inline constexpr std::size_t kAreaDescriptionWidth = 70;  // field bytes, NUL included
+inline constexpr std::size_t kAreaDownloadPathWidth = 91;
+inline constexpr std::size_t kAreaTagWidth = 298;
 
 }  // namespace heraldo

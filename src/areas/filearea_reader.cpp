@@ -1,0 +1,96 @@
+#include "areas/filearea_reader.h"
+
+#include "run/config_reader.h"
+#include "run/errors.h"
+
+namespace heraldo {
+namespace {
+
+struct CtlLine {
+  std::string trimmed;  // comment cut off, spaces removed at both ends
+  std::string lower;    // the same in lower case
+};
+
+CtlLine prepareLine(std::string line) {
+  std::size_t semicolon = line.find(';');
+  if (semicolon != std::string::npos) line.erase(semicolon);
+  std::size_t end = line.find_last_not_of(' ');
+  line.erase(end == std::string::npos ? 0 : end + 1);
+  std::size_t start = line.find_first_not_of(' ');
+  line.erase(0, start == std::string::npos ? line.size() : start);
+  CtlLine prepared{line, line};
+  for (char& c : prepared.lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return prepared;
+}
+
+bool startsWith(std::string_view text, std::string_view keyword) {
+  return text.substr(0, keyword.size()) == keyword;
+}
+
+// The text after the first space, further spaces skipped; false when the
+// line holds no space.
+bool argumentOf(const std::string& line, std::string& argument) {
+  std::size_t space = line.find(' ');
+  if (space == std::string::npos) return false;
+  std::size_t start = line.find_first_not_of(' ', space);
+  argument = start == std::string::npos ? std::string() : line.substr(start);
+  return true;
+}
+
+}  // namespace
+
+std::int16_t groupFromKeyCode(std::string_view privilegeSpec) {
+  std::size_t slash = privilegeSpec.find('/');
+  if (slash == std::string_view::npos || slash + 1 >= privilegeSpec.size()) return 0;
+  char key = privilegeSpec[slash + 1];
+  if (key >= 'a' && key <= 'z') return static_cast<std::int16_t>(key - 'a' + 1);
+  if (key >= '0' && key <= '9') return static_cast<std::int16_t>(key - '0' + 27);
+  return 0;
+}
+
+bool FileareaReader::open(std::string_view boardPath) {
+  path_ = boardPath;
+  areaCounter_ = 1;
+  return file_.open(boardPath);
+}
+
+void FileareaReader::restart() {
+  file_.open(path_);
+  areaCounter_ = 1;
+}
+
+int FileareaReader::next(AreaRecord& area) {
+  bool insideBlock = false;
+  std::string raw;
+  while (file_.readLine(raw)) {
+    CtlLine line = prepareLine(std::move(raw));
+    if (!insideBlock) {
+      if (!startsWith(line.lower, "area")) continue;
+      if (!argumentOf(line.trimmed, tag_)) return kErrMaximusCtl;
+      insideBlock = true;
+      continue;
+    }
+    if (startsWith(line.lower, "fileaccess")) {
+      if (!argumentOf(line.lower, privilegeSpec_)) return kErrMaximusCtl;
+    } else if (startsWith(line.lower, "fileinfo")) {
+      if (!argumentOf(line.trimmed, description_)) return kErrMaximusCtl;
+    } else if (startsWith(line.lower, "download")) {
+      if (!argumentOf(line.trimmed, downloadPath_)) return kErrMaximusCtl;
+    } else if (startsWith(line.lower, "end area")) {
+      area = AreaRecord{};
+      area.description = description_.substr(0, kAreaDescriptionWidth - 1);
+      area.downloadPath = downloadPath_;
+      area.tag = tag_;
+      area.accessLevel = levelFromWord(" " + privilegeSpec_);
+      area.areaNumber = areaCounter_++;
+      area.cdrom = 0;
+      area.groupNumber = groupFromKeyCode(privilegeSpec_);
+      return kArea;
+    }
+  }
+  return kEnd;
+}
+
+}  // namespace heraldo

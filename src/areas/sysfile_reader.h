@@ -1,0 +1,28 @@
+#pragma once
+// LoraBBS SYSFILE.DAT: a sequence of 640-byte area records (layout in
+// area_record.h), no header. A last record shorter than 640 bytes is not an
+// area; its bytes are ignored.
+#include <cstdint>
+#include <string_view>
+
+#include "areas/area_record.h"
+#include "areas/area_source.h"
+#include "platform/binary_file.h"
+
+namespace heraldo {
+
+// Decodes one record. Text fields are read up to their NUL, or whole when
+// they hold none; nothing outside the 640 bytes is read.
+AreaRecord decodeSysfileRecord(const std::uint8_t* record);
+
+class SysfileReader : public AreaSource {
+ public:
+  bool open(std::string_view boardPath);
+  void restart() override;
+  int next(AreaRecord& area) override;
+
+ private:
+  BinaryFile file_;
+};
+
+}  // namespace heraldo

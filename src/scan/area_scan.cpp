@@ -1,0 +1,126 @@
+#include "scan/area_scan.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "areas/area_directory.h"
+#include "lists/section_header.h"
+#include "platform/dir_search.h"
+#include "run/errors.h"
+#include "scan/day_number.h"
+#include "scan/download_counter.h"
+#include "scan/files_bbs.h"
+#include "scan/list_entry.h"
+#include "scan/name_case.h"
+#include "scan/progress_line.h"
+#include "scan/snapshot_file.h"
+#include "scan/snapshot_record.h"
+
+namespace heraldo {
+namespace {
+
+std::string_view withoutLeadingSpaces(std::string_view text) {
+  std::size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string_view() : text.substr(start);
+}
+
+bool startsWithCounter(std::string_view description) {
+  return !description.empty() && description[0] == '[';
+}
+
+// The scan of one area, step by step; lives for one call of scanArea.
+class AreaScan {
+ public:
+  AreaScan(const AreaRecord& area, const Config& config, RunMode mode, bool listSwitch, int today,
+           const ScanTargets& targets)
+      : area_(area),
+        config_(config),
+        announcing_(mode == RunMode::Announce),
+        listSwitch_(listSwitch),
+        today_(today),
+        targets_(targets),
+        counterWidth_(config.counter ? config.space : 0),
+        directory_(areaDirectory(area, config.loradir)) {}
+
+  AreaScanResult run() {
+    printProgress(progressStart(area_.tag));
+    if (announcing_ && !snapshot_.open(snapshotPath(config_.filebasedir, area_.areaNumber)))
+      reportError(kErrSnapshotCreate);
+    for (const FoundFile& found : findNormalFiles(directory_)) {
+      if (equalsIgnoringCase(found.name, "FILES.BBS")) continue;
+      ++examined_;
+      scanFile(found);
+    }
+    printProgress(announcing_ ? announceProgressEnd(result_.written, examined_)
+                              : filelistProgressEnd(result_.written));
+    if (announcing_ && !snapshot_.close()) reportError(kErrSnapshotCreate);
+    return result_;
+  }
+
+ private:
+  void scanFile(const FoundFile& found) {
+    const SnapshotRecord record{snapshotName(found.name), found.size, found.dosDate, found.dosTime};
+    if (announcing_ && snapshot_.knows(record)) return;
+    if (!filesBbs_.loaded()) {
+      int error = filesBbs_.read(directory_ + "FILES.BBS");
+      if (error != 0) reportError(error);  // only 219 returns; the table stays empty
+    }
+    std::optional<std::size_t> lineIndex = filesBbs_.descriptionLine(found.name);
+    if (!lineIndex) return;
+    if (announcing_ && !snapshot_.append(record)) reportError(kErrSnapshotCreate);
+    const std::string& line = filesBbs_.line(*lineIndex);
+    std::size_t space = line.find(' ');
+    if (space == std::string::npos) return;
+
+    const EntryFile file{upperCase(found.name), found.size, found.dosDate};
+    const bool recent = targets_.ntempInf != nullptr && !announcing_ &&
+                        isRecent(today_, dayNumberOfDosDate(found.dosDate), config_.newfilesdays);
+    writeSectionHeaders(recent);
+    ++result_.written;
+    result_.sizeKb += sizeKbForTotal(found.size);
+
+    std::string_view description = withoutLeadingSpaces(std::string_view(line).substr(space + 1));
+    if (listSwitch_ && startsWithCounter(description)) {
+      std::int32_t count = downloadCount(description);
+      if (count != 0) targets_.top.offer(topDownloadsText(file.name, description), count);
+    }
+    if (!config_.counter && startsWithCounter(description))
+      description.remove_prefix(std::min<std::size_t>(config_.space, description.size()));
+
+    const auto continuation = filesBbs_.continuationLines(*lineIndex, config_.forcemulti);
+    targets_.tempInf.write(listEntryText(file, recent, description, counterWidth_, continuation));
+    if (recent) targets_.ntempInf->write(listEntryText(file, false, description, counterWidth_, continuation));
+  }
+
+  void writeSectionHeaders(bool recent) {
+    if (result_.written == 0) writeAreaSectionHeader(targets_.tempInf, area_, config_.forceheaderleft);
+    if (recent && !anyRecent_) {
+      writeAreaSectionHeader(*targets_.ntempInf, area_, config_.forceheaderleft);
+      anyRecent_ = true;
+    }
+  }
+
+  const AreaRecord& area_;
+  const Config& config_;
+  const bool announcing_;
+  const bool listSwitch_;
+  const int today_;
+  const ScanTargets& targets_;
+  const unsigned counterWidth_;
+  const std::string directory_;
+  SnapshotFile snapshot_;
+  FilesBbs filesBbs_;
+  std::uint32_t examined_ = 0;
+  bool anyRecent_ = false;
+  AreaScanResult result_;
+};
+
+}  // namespace
+
+AreaScanResult scanArea(const AreaRecord& area, const Config& config, RunMode mode, bool listSwitch,
+                        int today, const ScanTargets& targets) {
+  return AreaScan(area, config, mode, listSwitch, today, targets).run();
+}
+
+}  // namespace heraldo

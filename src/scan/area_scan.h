@@ -1,0 +1,34 @@
+#pragma once
+// The area scan: one area in one group pass of an announce or filelist run.
+// It walks the area directory, finds each file's description in FILES.BBS
+// and writes its list entry into the section files; in announce runs only
+// files the snapshot does not know are written, and each is appended to the
+// snapshot so it is announced once.
+#include <cstdint>
+
+#include "areas/area_record.h"
+#include "platform/text_file.h"
+#include "run/config.h"
+#include "run/run_mode.h"
+#include "scan/top_downloads.h"
+
+namespace heraldo {
+
+struct ScanTargets {
+  TextWriter& tempInf;
+  TextWriter* ntempInf;     // open in filelist runs only
+  TopDownloadsTable& top;   // offered to only when the list switch is on
+};
+
+struct AreaScanResult {
+  std::uint32_t written = 0;  // files whose entries were written
+  std::uint32_t sizeKb = 0;   // their size total
+};
+
+// `today` is the day number (day_number.h) of the scan's date. Fatal errors
+// (220 snapshot, 217/218 FILES.BBS) end the run; a missing FILES.BBS is
+// reported (219) for every file that needs it, and the run goes on.
+AreaScanResult scanArea(const AreaRecord& area, const Config& config, RunMode mode, bool listSwitch,
+                        int today, const ScanTargets& targets);
+
+}  // namespace heraldo

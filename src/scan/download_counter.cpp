@@ -1,0 +1,43 @@
+#include "scan/download_counter.h"
+
+#include <cstdint>
+
+namespace heraldo {
+namespace {
+
+constexpr std::size_t kTopTextWidth = 70;
+constexpr std::size_t kTopNameWidth = 14;
+
+bool isCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
+std::int32_t downloadCount(std::string_view description) {
+  if (description.empty() || description[0] != '[') return 0;
+  std::size_t i = 1;
+  while (i < description.size() && isCSpace(description[i])) ++i;
+  bool negative = false;
+  if (i < description.size() && (description[i] == '+' || description[i] == '-')) {
+    negative = description[i] == '-';
+    ++i;
+  }
+  std::int64_t value = 0;
+  for (; i < description.size() && description[i] >= '0' && description[i] <= '9'; ++i) {
+    value = value * 10 + (description[i] - '0');
+    if (value > INT32_MAX) {
+      value = INT32_MAX;
+      break;
+    }
+  }
+  return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+std::string topDownloadsText(std::string_view upperName, std::string_view description) {
+  std::string text(upperName);
+  if (text.size() < kTopNameWidth) text.resize(kTopNameWidth, ' ');
+  text += description.substr(0, kTopTextWidth - kTopNameWidth);
+  if (text.size() > kTopTextWidth) text.resize(kTopTextWidth);
+  return text;
+}
+
+}  // namespace heraldo

@@ -1,0 +1,52 @@
+#pragma once
+// An area's snapshot opened for an announce scan: read once into an index
+// of known files, then appended to. The index stays current with every
+// record appended, so a later entry of the same scan sees earlier ones.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+
+#include "platform/binary_file.h"
+#include "scan/snapshot_record.h"
+
+namespace heraldo {
+
+class SnapshotFile {
+ public:
+  // Opens the file for reading and appending, creating it empty when
+  // missing, and reads all of its whole records. False when it can be
+  // neither opened nor created, or cannot be read.
+  bool open(const std::string& boardPath);
+  // The known test: a record with the same name, without regard to case,
+  // and the same size, date and time. `file.name` is the snapshotName of
+  // the file found.
+  bool knows(const SnapshotRecord& file) const;
+  // Appends right after the last whole record, so a damaged tail never
+  // shifts later records. False when the write failed.
+  bool append(const SnapshotRecord& record);
+  // Flushes and closes; false when anything appended was lost.
+  bool close();
+
+  std::size_t recordCount() const { return recordCount_; }
+
+ private:
+  struct Key {
+    std::string name;
+    std::uint32_t size;
+    std::uint16_t dosDate;
+    std::uint16_t dosTime;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const;
+  };
+  static Key keyOf(const SnapshotRecord& record);
+
+  BinaryFile file_;
+  std::size_t recordCount_ = 0;
+  bool atAppendPosition_ = false;
+  std::unordered_set<Key, KeyHash> known_;
+};
+
+}  // namespace heraldo
