@@ -25,7 +25,10 @@ bool beginsPrintable(std::string_view line) {
 class ListSearch {
  public:
   ListSearch(const SearchRequest& request, const SearchOutput& output)
-      : request_(request), output_(output), matcher_(request), pager_(output.print, output.readKey) {}
+      : request_(request),
+        output_(output),
+        matcher_(request),
+        pager_(output.print, output.readKey) {}
 
   SearchSummary run(ListLineReader& list);
 
