@@ -66,14 +66,14 @@ std::vector<std::string> descriptionPieces(std::string_view description, unsigne
 
   const std::size_t width = continuationWidth(counterWidth);
   std::string_view rest = withoutLeadingSpaces(description.substr(cut.pieceLength));
-  bool lastCutReal = cut.real;
   while (rest.size() > width) {
     cut = cutPiece(rest, width, counterWidth);
     pieces.emplace_back(rest.substr(0, cut.pieceLength));
     rest = withoutLeadingSpaces(rest.substr(cut.pieceLength));
-    lastCutReal = cut.real;
   }
-  if (!rest.empty() || lastCutReal) pieces.emplace_back(rest);
+  // A real cut leaves the break character and what follows it: a rest can
+  // only be empty when the text ended in spaces after a whole piece.
+  if (!rest.empty()) pieces.emplace_back(rest);
   return pieces;
 }
 

@@ -42,7 +42,7 @@ std::string dateText(std::uint16_t dosDate);
 // before it, and a '-' or '/' starts the rest); with none, the piece is all
 // W characters. Spaces at the start of each rest are dropped. A description
 // of at most 50 characters without a real cut is one piece; otherwise the
-// last rest is a piece too, when it is not empty or ends a real cut.
+// last rest is a piece too, unless nothing but spaces was left.
 std::vector<std::string> descriptionPieces(std::string_view description, unsigned counterWidth);
 
 // All lines of one entry, each ending in '\n'.

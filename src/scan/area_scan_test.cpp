@@ -1,0 +1,207 @@
+#include "scan/area_scan.h"
+
+#include <gtest/gtest.h>
+
+#include "scan/day_number.h"
+#include "test_support.h"
+
+namespace heraldo {
+namespace {
+
+const std::string kRule(76, '=');
+const std::string kHeader =
+    "\r\n\r\n  " + kRule + "\r\n     Area: UTILS             Utilities\r\n  " + kRule + "\r\n\r\n";
+
+struct ScanOutput {
+  AreaScanResult result;
+  std::string tempInf;
+  std::string ntempInf;
+  std::string console;
+};
+
+class AreaScanTest : public ::testing::Test {
+ protected:
+  AreaScanTest() {
+    config_.loradir = dir_ / "lora/";
+    config_.filebasedir = dir_ / "fb/";
+    test::makeDirs(dir_ / "lora");
+    test::makeDirs(dir_ / "fb");
+    test::makeDirs(dir_ / "files");
+    area_.tag = "UTILS";
+    area_.description = "Utilities";
+    area_.areaNumber = 1;
+    area_.downloadPath = dir_ / "files/";
+  }
+
+  void file(const std::string& name, std::size_t size, int year = 2024, int month = 3, int day = 1) {
+    test::writeFile(dir_ / ("files/" + name), std::string(size, 'x'));
+    test::setLocalMtime(dir_ / ("files/" + name), year, month, day);
+  }
+  void filesBbs(const std::string& text) { test::writeFile(dir_ / "files/FILES.BBS", text); }
+  std::string snapshot() { return test::readFile(dir_ / "fb/FILEBASE.001"); }
+
+  ScanOutput scan(RunMode mode, bool listSwitch = false, int today = dayNumber(2024, 3, 15)) {
+    TextWriter tempInf, ntempInf;
+    EXPECT_TRUE(tempInf.create(dir_ / "fb/TEMP.INF"));
+    if (mode == RunMode::Filelist) {
+      EXPECT_TRUE(ntempInf.create(dir_ / "fb/NTEMP.INF"));
+    }
+    ScanOutput out;
+    ::testing::internal::CaptureStdout();
+    out.result = scanArea(area_, config_, mode, listSwitch, today,
+                          ScanTargets{tempInf, mode == RunMode::Filelist ? &ntempInf : nullptr, top_});
+    out.console = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(tempInf.close());
+    EXPECT_TRUE(ntempInf.close());
+    out.tempInf = test::readFile(dir_ / "fb/TEMP.INF");
+    out.ntempInf = test::readFile(dir_ / "fb/NTEMP.INF");
+    return out;
+  }
+
+  test::TempDir dir_;
+  Config config_;
+  AreaRecord area_;
+  TopDownloadsTable top_;
+};
+
+TEST_F(AreaScanTest, AnnounceWritesEachNewDescribedFileOnce) {
+  filesBbs("GAME.ZIP Nice game\r\n | by someone\r\nNOSPACE.ZIP\r\nOTHER.ZIP unused\r\n");
+  file("game.zip", 1535, 1994, 4, 2);  // lower case on disk, upper case in FILES.BBS
+  file("NOSPACE.ZIP", 10);
+  file("ONLY.TXT", 10);  // no description: not written, not remembered
+
+  ScanOutput first = scan(RunMode::Announce);
+  EXPECT_EQ(first.result.written, 1u);
+  EXPECT_EQ(first.result.sizeKb, 1u);
+  EXPECT_EQ(first.tempInf, kHeader + "GAME.ZIP        1k 02-04-94  Nice game\r\n" + std::string(29, ' ') +
+                               " by someone\r\n");  // from the line's third character
+  EXPECT_EQ(first.console, "\xFE UTILS        ... 1 File announced (total 3 Files in this area).\n");
+  EXPECT_EQ(snapshot().size(), 2 * 23u);  // GAME.ZIP and NOSPACE.ZIP
+
+  ScanOutput second = scan(RunMode::Announce);
+  EXPECT_EQ(second.result.written, 0u);
+  EXPECT_EQ(second.tempInf, "");
+  EXPECT_EQ(second.console, "\xFE UTILS        ... 0 Files announced (total 3 Files in this area).\n");
+  EXPECT_EQ(snapshot().size(), 2 * 23u);
+
+  file("game.zip", 3000, 1994, 4, 2);  // replaced by a copy of another size
+  filesBbs("ONLY.TXT now described\r\nGAME.ZIP Nice game\r\n");
+  ScanOutput third = scan(RunMode::Announce);
+  EXPECT_EQ(third.result.written, 2u);
+  EXPECT_EQ(third.result.sizeKb, 3u);
+  EXPECT_EQ(snapshot().size(), 4 * 23u);
+}
+
+TEST_F(AreaScanTest, SnapshotAppendsAreSeenByLaterEntriesOfTheSameScan) {
+  // Both long names are known by their first 12 characters.
+  filesBbs("longfilename_a.zip first\r\nlongfilename_b.zip second\r\n");
+  file("longfilename_a.zip", 10);
+  file("longfilename_b.zip", 10);
+  ScanOutput out = scan(RunMode::Announce);
+  EXPECT_EQ(out.result.written, 1u);
+  EXPECT_NE(out.tempInf.find("LONGFILENAME_A.ZIP   10b01-03-124  first\r\n"), std::string::npos);
+  EXPECT_EQ(snapshot().size(), 23u);
+}
+
+TEST_F(AreaScanTest, FilelistMarksRecentFilesByTheDayNumberRule) {
+  filesBbs("OLD.ZIP old\r\nEDGE.ZIP edge\r\n |more\r\nSOON.ZIP future\r\n");
+  file("OLD.ZIP", 2048, 2024, 2, 14);   // 31 days before by the formula
+  file("EDGE.ZIP", 100, 2024, 2, 15);   // 30 days before
+  file("SOON.ZIP", 100, 2024, 4, 1);    // dated in the future
+  config_.newfilesdays = 30;
+  ScanOutput out = scan(RunMode::Filelist);
+  EXPECT_EQ(out.result.written, 3u);
+  EXPECT_EQ(out.result.sizeKb, 4u);
+  const std::string more = std::string(29, ' ') + "more\r\n";
+  EXPECT_EQ(out.tempInf, kHeader + "EDGE.ZIP      100b15-02-124* edge\r\n" + more +
+                             "OLD.ZIP         2k14-02-124  old\r\n" +
+                             "SOON.ZIP      100b01-04-124* future\r\n");
+  EXPECT_EQ(out.ntempInf, kHeader + "EDGE.ZIP      100b15-02-124  edge\r\n" + more +
+                              "SOON.ZIP      100b01-04-124  future\r\n");
+  EXPECT_EQ(out.console, "\xFE UTILS        ... 3 Files written to filelist.\n");
+  EXPECT_FALSE(test::exists(dir_ / "fb/FILEBASE.001"));  // filelist never touches the snapshot
+
+  // A month's end: 1 March minus 28 February is 3 by the formula.
+  file("OLD.ZIP", 2048, 2024, 2, 28);
+  config_.newfilesdays = 2;
+  EXPECT_EQ(scan(RunMode::Filelist, false, dayNumber(2024, 3, 1)).ntempInf.find("OLD.ZIP"), std::string::npos);
+  config_.newfilesdays = 3;
+  EXPECT_NE(scan(RunMode::Filelist, false, dayNumber(2024, 3, 1)).ntempInf.find("OLD.ZIP"), std::string::npos);
+}
+
+TEST_F(AreaScanTest, NoRecentFileWritesNoNewFilesSection) {
+  filesBbs("OLD.ZIP old\r\n");
+  file("OLD.ZIP", 10, 1990, 1, 1);
+  ScanOutput out = scan(RunMode::Filelist);
+  EXPECT_EQ(out.tempInf, kHeader + "OLD.ZIP        10b 01-01-90  old\r\n");
+  EXPECT_EQ(out.ntempInf, "");
+}
+
+TEST_F(AreaScanTest, NocounterDropsTheCounterFieldAfterTheTopTableTookIt) {
+  config_.counter = false;
+  config_.space = 5;
+  filesBbs("GAME.ZIP   [12] Nice game\r\nTINY.ZIP [1]\r\nPLAIN.ZIP no counter\r\n");
+  file("GAME.ZIP", 10, 1990, 1, 1);
+  file("TINY.ZIP", 10, 1990, 1, 1);
+  file("PLAIN.ZIP", 10, 1990, 1, 1);
+  ScanOutput out = scan(RunMode::Filelist, true);
+  EXPECT_NE(out.tempInf.find("GAME.ZIP       10b 01-01-90  Nice game\r\n"), std::string::npos);
+  EXPECT_NE(out.tempInf.find("TINY.ZIP       10b 01-01-90  \r\n"), std::string::npos);
+  EXPECT_NE(out.tempInf.find("PLAIN.ZIP      10b 01-01-90  no counter\r\n"), std::string::npos);
+  EXPECT_EQ(top_.places[0].text, "GAME.ZIP      [12] Nice game");
+  EXPECT_EQ(top_.places[0].count, 12);
+  EXPECT_EQ(top_.places[1].text, "TINY.ZIP      [1]");
+  EXPECT_EQ(top_.places[2].count, 0);
+}
+
+TEST_F(AreaScanTest, ListSwitchOffOffersNothingToTheTopTable) {
+  filesBbs("GAME.ZIP [12] Nice game\r\n");
+  file("GAME.ZIP", 10);
+  scan(RunMode::Filelist, false);
+  EXPECT_EQ(top_.places[0].count, 0);
+  scan(RunMode::Announce);
+  EXPECT_EQ(top_.places[0].count, 0);
+}
+
+TEST_F(AreaScanTest, MissingFilesBbsIsReportedForEveryFileThatNeedsIt) {
+  file("A.ZIP", 10);
+  file("B.ZIP", 10);
+  ScanOutput out = scan(RunMode::Announce);
+  EXPECT_EQ(out.result.written, 0u);
+  EXPECT_EQ(out.console, "\xFE UTILS        ... One of the FILES.BBS files doesn't exist.\n"
+                         "One of the FILES.BBS files doesn't exist.\n"
+                         "0 Files announced (total 2 Files in this area).\n");
+  EXPECT_EQ(snapshot(), "");  // both stay new for the next run
+}
+
+TEST_F(AreaScanTest, AnnounceWithNothingNewNeverReadsFilesBbs) {
+  filesBbs("A.ZIP a\r\n");
+  file("A.ZIP", 10);
+  scan(RunMode::Announce);
+  filesBbs(std::string(2500, '\n'));  // would stop the run with error 217 if it were read
+  EXPECT_EQ(scan(RunMode::Announce).result.written, 0u);
+}
+
+using AreaScanDeathTest = AreaScanTest;
+
+TEST_F(AreaScanDeathTest, UncreatableSnapshotStopsTheRun) {
+  test::writeFile(dir_ / "plain", "x");
+  config_.filebasedir = dir_ / "plain/";
+  file("A.ZIP", 10);
+  TextWriter tempInf;
+  EXPECT_EXIT(scanArea(area_, config_, RunMode::Announce, false, 0, ScanTargets{tempInf, nullptr, top_}),
+              ::testing::ExitedWithCode(1), "");
+}
+
+TEST_F(AreaScanDeathTest, FilesBbsOfMoreThan1999LinesStopsTheRun) {
+  std::string lines = "A.ZIP a\n";
+  for (int i = 0; i < 1999; ++i) lines += " |more\n";
+  filesBbs(lines);
+  file("A.ZIP", 10);
+  TextWriter tempInf;
+  EXPECT_EXIT(scanArea(area_, config_, RunMode::Filelist, false, 0, ScanTargets{tempInf, nullptr, top_}),
+              ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
+}  // namespace heraldo

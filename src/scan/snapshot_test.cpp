@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "scan/snapshot_file.h"
+#include "scan/snapshot_record.h"
+#include "test_support.h"
+
+namespace heraldo {
+namespace {
+
+TEST(SnapshotRecord, PathNamesTheAreaInLowerCaseHex) {
+  struct Case {
+    std::int16_t area;
+    const char* extension;
+  } cases[] = {{0, "000"},    {1, "001"},     {10, "00a"},      {26, "01a"},    {255, "0ff"},
+               {256, "100"},  {4096, "1000"}, {32767, "7fff"},  {-1, "ffff"},   {-32768, "8000"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(snapshotPath("C:\\HERALDO\\", c.area), std::string("C:\\HERALDO\\FILEBASE.") + c.extension);
+}
+
+TEST(SnapshotRecord, LayoutByteByByte) {
+  std::uint8_t bytes[kSnapshotRecordSize];
+  std::fill(std::begin(bytes), std::end(bytes), 0xAA);
+  encodeSnapshotRecord(SnapshotRecord{"GAME.ZIP", 0x01020304, 0x1C82, 0x5A5B}, bytes);
+  const std::uint8_t expected[kSnapshotRecordSize] = {'G', 'A', 'M', 'E', '.', 'Z', 'I', 'P', 0, 0, 0, 0, 0,
+                                                      0, 0, 0x04, 0x03, 0x02, 0x01, 0x82, 0x1C, 0x5B, 0x5A};
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes, bytes + 23), std::vector<std::uint8_t>(expected, expected + 23));
+  SnapshotRecord back = decodeSnapshotRecord(bytes);
+  EXPECT_EQ(back.name, "GAME.ZIP");
+  EXPECT_EQ(back.size, 0x01020304u);
+  EXPECT_EQ(back.dosDate, 0x1C82);
+  EXPECT_EQ(back.dosTime, 0x5A5B);
+}
+
+TEST(SnapshotRecord, LongNamesKeepTwelveCharacters) {
+  EXPECT_EQ(snapshotName("a_long_host_name.txt"), "A_LONG_HOST_");
+  std::uint8_t bytes[kSnapshotRecordSize];
+  encodeSnapshotRecord(SnapshotRecord{"THIRTEEN_CHAR", 1, 2, 3}, bytes);  // never past the field
+  EXPECT_EQ(bytes[12], 0);
+  EXPECT_EQ(decodeSnapshotRecord(bytes).name, "THIRTEEN_CHA");
+}
+
+class SnapshotFileTest : public ::testing::Test {
+ protected:
+  std::string path() { return dir_ / "FILEBASE.001"; }
+  test::TempDir dir_;
+};
+
+TEST_F(SnapshotFileTest, MissingFileIsCreatedEmpty) {
+  SnapshotFile snapshot;
+  ASSERT_TRUE(snapshot.open(path()));
+  EXPECT_EQ(snapshot.recordCount(), 0u);
+  EXPECT_TRUE(snapshot.close());
+  EXPECT_TRUE(test::exists(path()));
+}
+
+TEST_F(SnapshotFileTest, CannotBeOpenedBelowARegularFile) {
+  test::writeFile(dir_ / "plain", "x");
+  SnapshotFile snapshot;
+  EXPECT_FALSE(snapshot.open(dir_ / "plain/FILEBASE.001"));
+}
+
+TEST_F(SnapshotFileTest, KnownTestNeedsNameSizeDateAndTime) {
+  {
+    SnapshotFile snapshot;
+    ASSERT_TRUE(snapshot.open(path()));
+    ASSERT_TRUE(snapshot.append({"GAME.ZIP", 100, 7, 8}));
+    ASSERT_TRUE(snapshot.close());
+  }
+  SnapshotFile snapshot;
+  ASSERT_TRUE(snapshot.open(path()));
+  EXPECT_TRUE(snapshot.knows({"GAME.ZIP", 100, 7, 8}));
+  EXPECT_TRUE(snapshot.knows({"game.zip", 100, 7, 8}));
+  EXPECT_FALSE(snapshot.knows({"GAME.ARJ", 100, 7, 8}));
+  EXPECT_FALSE(snapshot.knows({"GAME.ZIP", 101, 7, 8}));
+  EXPECT_FALSE(snapshot.knows({"GAME.ZIP", 100, 6, 8}));
+  EXPECT_FALSE(snapshot.knows({"GAME.ZIP", 100, 7, 9}));
+}
+
+TEST_F(SnapshotFileTest, AppendedRecordsAreKnownAtOnce) {
+  SnapshotFile snapshot;
+  ASSERT_TRUE(snapshot.open(path()));
+  EXPECT_FALSE(snapshot.knows({"A_LONG_HOST_", 5, 1, 1}));
+  ASSERT_TRUE(snapshot.append({"A_LONG_HOST_", 5, 1, 1}));
+  EXPECT_TRUE(snapshot.knows({"A_LONG_HOST_", 5, 1, 1}));
+  EXPECT_TRUE(snapshot.close());
+  EXPECT_EQ(test::readFile(path()).size(), 23u);
+}
+
+TEST_F(SnapshotFileTest, DamagedTailIsIgnoredAndOverwrittenByTheNextRecord) {
+  std::uint8_t record[kSnapshotRecordSize];
+  encodeSnapshotRecord({"ONE.ZIP", 1, 2, 3}, record);
+  std::string bytes(reinterpret_cast<char*>(record), sizeof record);
+  // a whole record, then a partial one that would match TWO.ZIP if it were read
+  encodeSnapshotRecord({"TWO.ZIP", 1, 2, 3}, record);
+  test::writeFile(path(), bytes + std::string(reinterpret_cast<char*>(record), 10));
+  {
+    SnapshotFile snapshot;
+    ASSERT_TRUE(snapshot.open(path()));
+    EXPECT_EQ(snapshot.recordCount(), 1u);
+    EXPECT_TRUE(snapshot.knows({"ONE.ZIP", 1, 2, 3}));
+    ASSERT_TRUE(snapshot.append({"NEW.ZIP", 9, 9, 9}));
+    ASSERT_TRUE(snapshot.close());
+  }
+  std::string after = test::readFile(path());
+  ASSERT_EQ(after.size(), 46u);  // the new record starts at the record boundary
+  SnapshotFile snapshot;
+  ASSERT_TRUE(snapshot.open(path()));
+  EXPECT_TRUE(snapshot.knows({"NEW.ZIP", 9, 9, 9}));
+  EXPECT_FALSE(snapshot.knows({"TWO.ZIP", 1, 2, 3}));
+}
+
+TEST_F(SnapshotFileTest, RecordWithoutNulIsNeverKnown) {
+  std::string bytes(23, '\0');
+  bytes.replace(0, 13, "ABCDEFGHIJKLM");  // 13 name bytes, no NUL
+  test::writeFile(path(), bytes);
+  SnapshotFile snapshot;
+  ASSERT_TRUE(snapshot.open(path()));
+  EXPECT_EQ(snapshot.recordCount(), 1u);
+  EXPECT_FALSE(snapshot.knows({"ABCDEFGHIJKL", 0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace heraldo
