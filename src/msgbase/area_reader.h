@@ -1,0 +1,35 @@
+#pragma once
+// Reading an area back: every message with its header fields, control
+// information and text. Used by msgdump (which sysops run to check their
+// bases) and by the tests. Reading changes nothing and takes no lock.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "msgbase/message_base.h"
+#include "msgbase/message_header.h"
+
+namespace heraldo {
+
+struct StoredMessage {
+  std::uint32_t number = 0;
+  // A *.MSG header has no zones, points or UMSGID: those stay 0.
+  MessageHeader header;
+  std::string control;  // library form: SOH-introduced lines, no CR, no NUL
+  std::string text;     // the body, CR line ends, without a closing NUL
+};
+
+// The message files of a *.MSG directory in number order. Files shorter than
+// the 190-byte header are not messages yet and are left out. The text ends
+// at its NUL or at the end of the file.
+bool readMsgArea(std::string_view dir, std::vector<StoredMessage>& messages, std::string* why);
+
+// The messages of a Squish base in number order. The base is checked as a
+// whole first: header, the frame chain from begin_frame (links both ways,
+// num_msg frames ending at last_frame) and the index records pointing at the
+// chain's frames. Any fault refuses the base with the reason.
+bool readSquishBase(std::string_view name, std::vector<StoredMessage>& messages,
+                    std::string* why);
+
+}  // namespace heraldo

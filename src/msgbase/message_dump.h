@@ -1,0 +1,17 @@
+#pragma once
+// A stored message as text for a person checking a base (msgdump).
+#include <string>
+
+#include "msgbase/area_reader.h"
+
+namespace heraldo {
+
+// Number, header fields, addresses, attributes, UMSGID (Squish only), the
+// control lines with SOH shown as "^A", a blank line, then the text with CR
+// shown as line ends. Lines end in '\n'.
+std::string dumpMessage(const StoredMessage& message, AreaType type);
+
+// "NAME" or "NAME|NAME" for the set attribute bits, "none" when none is set.
+std::string attributeNames(std::uint32_t attributes);
+
+}  // namespace heraldo

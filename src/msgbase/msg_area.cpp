@@ -1,0 +1,155 @@
+#include "msgbase/msg_area.h"
+
+#include <vector>
+
+#include "msgbase/control_info.h"
+#include "msgbase/msg_file_names.h"
+#include "platform/dir_names.h"
+#include "platform/shared_file.h"
+
+namespace heraldo {
+namespace {
+
+constexpr int kNumberAttempts = 10;
+
+std::string withoutTrailingSeparators(std::string_view name) {
+  std::string dir(name);
+  while (dir.size() > 1 && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
+  return dir;
+}
+
+void setWhy(std::string* why, std::string text) {
+  if (why) *why = std::move(text);
+}
+
+class MsgFileMessage : public NewMessage {
+ public:
+  explicit MsgFileMessage(const MsgArea& area) : area_(area) {}
+
+  bool open(std::string* why) {
+    int error = 0;
+    if (file_.open(area_.directory(), error, area_.fileMethod())) return true;
+    setWhy(why, "cannot create a file in " + area_.directory() + ": " +
+                    std::string(errorText(error)));
+    return false;
+  }
+
+  bool close(std::string* why) override {
+    if (!pending_.hasHeader()) {
+      file_.discard();
+      return true;
+    }
+    std::string bytes = msgFileBytes(pending_.header(), pending_.control(), pending_.text());
+    if (!file_.write(bytes.data(), bytes.size())) {
+      setWhy(why, "cannot write a new message in " + area_.directory());
+      return false;
+    }
+    return linkUnderNextNumber(why);
+  }
+
+ private:
+  bool linkUnderNextNumber(std::string* why) {
+    for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
+      std::vector<std::string> names;
+      if (!listNames(area_.directory(), names)) {
+        setWhy(why, "cannot list " + area_.directory());
+        return false;
+      }
+      std::uint64_t highest = 0;
+      bool any = false;
+      for (const std::string& name : names) {
+        if (auto n = msgFileNumber(name)) {
+          any = true;
+          if (*n > highest) highest = *n;
+        }
+      }
+      // Echomail tossers keep 1.msg as their high-water mark and never
+      // export it, so an empty area starts at 2.
+      std::uint64_t number = any ? highest + 1 : 2;
+      if (number > 0xFFFFFFFFu) {
+        setWhy(why, "no message number left in " + area_.directory());
+        return false;
+      }
+      int error = 0;
+      switch (file_.linkAs(msgFileName(number), error)) {
+        case NewFile::LinkResult::Linked:
+          return true;
+        case NewFile::LinkResult::NameTaken:
+          continue;  // another writer took the number a moment ago
+        case NewFile::LinkResult::Failed:
+          setWhy(why, "cannot store " + msgFileName(number) + " in " + area_.directory() + ": " +
+                          std::string(errorText(error)));
+          return false;
+      }
+    }
+    setWhy(why, "every new message number in " + area_.directory() +
+                    " was taken by another writer " + std::to_string(kNumberAttempts) + " times");
+    return false;
+  }
+
+  const MsgArea& area_;
+  NewFile file_;
+};
+
+}  // namespace
+
+std::unique_ptr<MsgArea> MsgArea::open(std::string_view name, OpenMode mode,
+                                       const AreaOptions& options, std::string* why) {
+  std::string dir = withoutTrailingSeparators(name);
+  switch (pathKind(dir)) {
+    case PathKind::Directory:
+      break;
+    case PathKind::Other:
+      setWhy(why, dir + " is not a directory");
+      return nullptr;
+    case PathKind::Missing: {
+      int error = 0;
+      if (mode != OpenMode::CreateIfNeeded) {
+        setWhy(why, dir + " does not exist");
+        return nullptr;
+      }
+      if (!makeDirectory(dir, error)) {
+        setWhy(why, "cannot create directory " + dir + ": " + std::string(errorText(error)));
+        return nullptr;
+      }
+      break;
+    }
+  }
+  return std::unique_ptr<MsgArea>(new MsgArea(dir, options.msgFileMethod));
+}
+
+std::unique_ptr<NewMessage> MsgArea::openNewMessage(std::string* why) {
+  auto message = std::make_unique<MsgFileMessage>(*this);
+  if (!message->open(why)) return nullptr;
+  return message;
+}
+
+MsgFileHeader msgFileHeaderOf(const MessageHeader& h) {
+  MsgFileHeader m;
+  m.from = h.from;
+  m.to = h.to;
+  m.subject = h.subject;
+  m.dateText = h.dateText;
+  m.destNode = h.destination.node;
+  m.origNode = h.origin.node;
+  m.origNet = h.origin.net;
+  m.destNet = h.destination.net;
+  m.written = h.written;
+  m.arrived = h.arrived;
+  m.attributes = static_cast<std::uint16_t>(h.attributes & 0xFFFF);
+  return m;
+}
+
+std::string msgFileBytes(const MessageHeader& header, std::string_view control,
+                         std::string_view text) {
+  MsgFileHeaderBytes head = encodeMsgFileHeader(msgFileHeaderOf(header));
+  std::string bytes(reinterpret_cast<const char*>(head.data()), head.size());
+  // No INTL/FMPT/TOPT lines: the address travels in the MSGID and origin
+  // line, and a tosser would pass a stray INTL line on to every downlink.
+  bytes += controlToKludgeLines(control);
+  bytes += text;
+  bytes += '\0';  // FTS-0001 stores the text NUL-terminated
+  return bytes;
+}
+
+}  // namespace heraldo

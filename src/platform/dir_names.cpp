@@ -1,0 +1,41 @@
+#include "platform/dir_names.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/host_path.h"
+
+namespace heraldo {
+
+PathKind pathKind(std::string_view boardPath) {
+  struct stat st;
+  if (::stat(hostPath(boardPath).c_str(), &st) != 0) return PathKind::Missing;
+  return S_ISDIR(st.st_mode) ? PathKind::Directory : PathKind::Other;
+}
+
+bool listNames(std::string_view boardDir, std::vector<std::string>& names) {
+  names.clear();
+  std::string dir = hostPath(boardDir);
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return false;
+  while (dirent* e = ::readdir(d)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    names.emplace_back(e->d_name);
+  }
+  ::closedir(d);
+  return true;
+}
+
+bool makeDirectory(std::string_view boardDir, int& error) {
+  std::string dir = hostPath(boardDir);
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (::mkdir(dir.c_str(), 0755) == 0) return true;
+  error = errno;
+  if (error == EEXIST && pathKind(boardDir) == PathKind::Directory) return true;
+  return false;
+}
+
+}  // namespace heraldo

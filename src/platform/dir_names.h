@@ -1,0 +1,23 @@
+#pragma once
+// Directories as a *.MSG message area needs them: every name in a directory
+// (whatever kind of entry it is), and creating one directory.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace heraldo {
+
+enum class PathKind { Missing, Directory, Other };
+
+PathKind pathKind(std::string_view boardPath);
+
+// Every entry of the directory except "." and "..", in no particular order.
+// False when the directory cannot be read.
+bool listNames(std::string_view boardDir, std::vector<std::string>& names);
+
+// Creates the last component of the path only (its parent must exist).
+// True also when another program created the directory a moment before.
+// On failure, `error` holds the system's error number.
+bool makeDirectory(std::string_view boardDir, int& error);
+
+}  // namespace heraldo
