@@ -19,11 +19,10 @@ inline constexpr std::size_t kFileNameColumns = 12;
 class LineMatcher {
  public:
   explicit LineMatcher(const SearchRequest& request) : request_(request) {}
-  bool matches(std::string_view line);
+  bool matches(std::string_view line) const;
 
  private:
   const SearchRequest& request_;
-  std::string folded_;  // working copy, kept to reuse its storage
 };
 
 }  // namespace heraldo

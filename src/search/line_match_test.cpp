@@ -33,6 +33,11 @@ TEST(LineMatch, FirstOccurrenceAloneIsJudged) {
       {"x", "f", "ABCDEFGHIJKLx", false},  // starts in column 13
       {"x", "d", "ABCDEFGHIJKx", false},
       {"x", "d", "ABCDEFGHIJKLx", true},
+      // the first occurrence in the folded line, among candidates of either case
+      {"zip", "d", "zap.ZIPPY   zip", false},
+      {"zip", "d", "Zap.exe     zip", true},
+      {"zip", "f", "ZZIP.EXE  zip", true},
+      {"zip", "", "zi", false},
       // whole words: only spaces and the line's edges are boundaries
       {"doom", "w", "DOOM2.ZIP      12k 02-04-94  doom2 levels", false},
       {"doom", "w", "SHARE.ZIP      12k 02-04-94  Doom shareware", true},

@@ -6,6 +6,10 @@ bool ListLineReader::next(std::string& line) {
   if (!pending_) {
     if (!readLine_(whole_)) return false;
     rest_ = 0;
+    if (whole_.size() <= kListLineWidth) {  // the common case: hand the line over whole
+      line.swap(whole_);
+      return true;
+    }
   }
   line.assign(whole_, rest_, kListLineWidth);
   rest_ += line.size();
