@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "msgbase/squish_append.h"
-#include "msgbase/squish_frame_header.h"
+#include "msgbase/squish_chain.h"
 #include "platform/dir_names.h"
 #include "platform/host_path.h"
 
@@ -160,7 +160,7 @@ std::unique_ptr<NewMessage> SquishArea::openNewMessage(std::string* why) {
   // Under the lock nobody else changes the base, so what is read now stays
   // current until the message is closed.
   SquishBaseHeader header;
-  if (!readCheckedHeader(header, why) || !checkLastFrame(header, why)) {
+  if (!readCheckedHeader(header, why) || !checkChain(header, why)) {
     data_.unlockFirstByte();
     return nullptr;
   }
@@ -191,21 +191,8 @@ bool SquishArea::readCheckedHeader(SquishBaseHeader& header, std::string* why) {
   return false;
 }
 
-bool SquishArea::checkLastFrame(const SquishBaseHeader& header, std::string* why) {
-  if (header.lastFrame == 0) return true;
-  std::uint8_t bytes[kSquishFrameHeaderSize];
-  std::string damage;
-  if (!data_.readAt(header.lastFrame, bytes, sizeof bytes)) {
-    damage = "last frame cut short";
-  } else {
-    SquishFrameHeader last = decodeSquishFrameHeader(bytes);
-    damage = squishFrameDamage(last, header.lastFrame, header.endFrame);
-    // A next_frame equal to end_frame is the trace of a writer stopped just
-    // before its header write: the next append overwrites and relinks it.
-    if (damage.empty() && last.nextFrame != 0 && last.nextFrame != header.endFrame)
-      damage = "last frame (offset " + std::to_string(header.lastFrame) + ") links to offset " +
-               std::to_string(last.nextFrame);
-  }
+bool SquishArea::checkChain(const SquishBaseHeader& header, std::string* why) {
+  std::string damage = squishChainDamage(data_, index_, header);
   if (damage.empty()) return true;
   setWhy(why, "damaged Squish base " + name_ + ": " + damage);
   return false;

@@ -2,8 +2,8 @@
 
 #include "msgbase/area_reader.h"
 #include "msgbase/squish_base_header.h"
+#include "msgbase/squish_chain.h"
 #include "msgbase/squish_frame_header.h"
-#include "msgbase/squish_index.h"
 #include "msgbase/squish_names.h"
 #include "platform/shared_file.h"
 
@@ -16,7 +16,7 @@ class SquishReader {
 
   bool read(std::vector<StoredMessage>& messages, std::string* why) {
     messages.clear();
-    bool ok = openFiles() && readHeader() && walkChain() && checkIndex() && readMessages(messages);
+    bool ok = openFiles() && readHeader() && walkChain() && readMessages(messages);
     if (!ok && why) *why = problem_;
     return ok;
   }
@@ -47,53 +47,14 @@ class SquishReader {
     return damage.empty() || damaged(damage);
   }
 
-  // num_msg frames from begin_frame, each pointing back at the one before,
-  // the last of them being last_frame.
   bool walkChain() {
-    std::uint32_t offset = header_.beginFrame, previous = 0;
-    for (std::uint32_t i = 1; i <= header_.numMsg; ++i) {
-      if (offset == 0)
-        return damaged("frame chain ends after " + std::to_string(i - 1) + " of " +
-                       std::to_string(header_.numMsg) + " messages");
-      std::uint8_t bytes[kSquishFrameHeaderSize];
-      if (!data_.readAt(offset, bytes, sizeof bytes))
-        return damaged("frame at offset " + std::to_string(offset) + " cut short");
-      SquishFrameHeader frame = decodeSquishFrameHeader(bytes);
-      std::string damage = squishFrameDamage(frame, offset, header_.endFrame);
-      if (!damage.empty()) return damaged(damage);
-      if (frame.prevFrame != previous)
-        return damaged("frame at offset " + std::to_string(offset) + " points back to " +
-                       std::to_string(frame.prevFrame) + ", not " + std::to_string(previous));
-      frames_.push_back({offset, frame});
-      previous = offset;
-      offset = frame.nextFrame;
-    }
-    if (previous != header_.lastFrame)
-      return damaged("frame chain does not end at the last frame the header names");
-    // A link to end_frame is a writer's append that stopped before its
-    // header write: the frame there is not part of the base.
-    if (offset != 0 && offset != header_.endFrame)
-      return damaged("frame chain goes on past message " + std::to_string(header_.numMsg));
-    return true;
-  }
-
-  bool checkIndex() {
-    for (std::uint32_t k = 1; k <= header_.numMsg; ++k) {
-      std::uint8_t bytes[kSquishIndexRecordSize];
-      if (!index_.readAt(static_cast<std::uint64_t>(k - 1) * kSquishIndexRecordSize, bytes, sizeof bytes))
-        return damaged("index record " + std::to_string(k) + " cut short");
-      SquishIndexRecord record = decodeSquishIndexRecord(bytes);
-      if (record.frameOffset != frames_[k - 1].offset)
-        return damaged("index record " + std::to_string(k) + " points to offset " +
-                       std::to_string(record.frameOffset) + ", the chain's frame is at " +
-                       std::to_string(frames_[k - 1].offset));
-    }
-    return true;
+    std::string damage = squishChainDamage(data_, index_, header_, &frames_);
+    return damage.empty() || damaged(damage);
   }
 
   bool readMessages(std::vector<StoredMessage>& messages) {
     std::uint32_t number = 0;
-    for (const ChainFrame& f : frames_) {
+    for (const SquishChainFrame& f : frames_) {
       std::vector<std::uint8_t> data(f.header.msgLength);
       if (!data_.readAt(f.offset + kSquishFrameHeaderSize, data.data(), data.size()))
         return damaged("frame at offset " + std::to_string(f.offset) + " cut short");
@@ -110,17 +71,12 @@ class SquishReader {
     return true;
   }
 
-  struct ChainFrame {
-    std::uint32_t offset;
-    SquishFrameHeader header;
-  };
-
   std::string name_;
   SquishFileNames files_;
   SharedFile data_, index_;
   std::uint64_t dataSize_ = 0, indexSize_ = 0;
   SquishBaseHeader header_;
-  std::vector<ChainFrame> frames_;
+  std::vector<SquishChainFrame> frames_;
   std::string problem_;
 };
 

@@ -1,0 +1,29 @@
+#pragma once
+// The whole-base check of a Squish base beyond its header: the message chain
+// from begin_frame holds num_msg sound message frames, each pointing back at
+// the one before, the last being last_frame; and index record k points at
+// the chain's k-th frame. Both the writer (before it changes a base) and the
+// reader make it, so that a damaged base is refused rather than made worse.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "msgbase/squish_base_header.h"
+#include "msgbase/squish_frame_header.h"
+#include "platform/shared_file.h"
+
+namespace heraldo {
+
+struct SquishChainFrame {
+  std::uint32_t offset;
+  SquishFrameHeader header;
+};
+
+// Empty when the chain and index are sound; else what is wrong. The chain's
+// frames go to `frames` when given. A last frame whose next_frame equals
+// end_frame is accepted: that is a writer's append stopped just before its
+// header write, and the frame at end_frame is not part of the base.
+std::string squishChainDamage(SharedFile& data, SharedFile& index, const SquishBaseHeader& header,
+                              std::vector<SquishChainFrame>* frames = nullptr);
+
+}  // namespace heraldo
