@@ -153,6 +153,42 @@ TEST_F(ProcessingRunTest, FilelistListsCdromAreasOnlyWithCdfilelistAndCountsStat
   EXPECT_EQ(countOf(r.output, "\xFE CD           ... 1 File written to filelist.\n"), 1u) << r.output;
 }
 
+TEST_F(ProcessingRunTest, MaximusBoardNumbersBlocksAfreshInEveryGroupPass) {
+  test::makeDirs(board.dir / "max");
+  test::writeFile(board.dir / "max/FILEAREA.CTL",
+                  "Area ONE\n FileInfo First area\n FileAccess Normal/a\n Download " + filesDir("one") +
+                      "\nEnd Area\n"
+                      "Area TWO\n FileInfo Second area\n FileAccess Normal/b\n Download " + filesDir("two") +
+                      "\nEnd Area\n"
+                      "Area THREE\n FileInfo Third area\n FileAccess Sysop/a\n Download " + filesDir("three") +
+                      "\nEnd Area\n");
+  for (const char* dir : {"one", "two", "three"}) {
+    board.file(std::string(dir) + "/A.ZIP");
+    test::writeFile(board.dir / ("files/" + std::string(dir) + "/FILES.BBS"), "A.ZIP a file\r\n");
+  }
+  board.config("MaxDir " + board.dir.path() + "/max\nSubject One\nGroup 1\nSubject Both\nGroup 1 2\n");
+  test::RunResult r = board.run("announce");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("\xFE ONE          ... 1 File announced (total 1 File in this area).\n"
+                          "\xFE THREE        ... 1 File announced (total 1 File in this area).\n"
+                          "\xFE ONE          ... 0 Files announced (total 1 File in this area).\n"
+                          "\xFE TWO          ... 1 File announced (total 1 File in this area).\n"
+                          "\xFE THREE        ... 0 Files announced (total 1 File in this area).\n"),
+            std::string::npos)
+      << r.output;
+  EXPECT_EQ(test::listDir(board.dir / "fb"),
+            (std::vector<std::string>{"FILEBASE.001", "FILEBASE.002", "FILEBASE.003", "TEMP.INF"}));
+
+  test::writeFile(board.dir / "max/FILEAREA.CTL",
+                  "Area ONE\n FileAccess Normal/a\n Download " + filesDir("one") + "\nEnd Area\nArea\n");
+  r = board.run("announce");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("\xFE ONE          ... 0 Files announced (total 1 File in this area).\n"
+                          "Error in Maximus' FILEAREA.CTL.\n"),
+            std::string::npos)
+      << r.output;
+}
+
 // 33 areas share one directory of 1999 described files: 65,967 entries in
 // one group pass, more than 16 bits hold.
 TEST_F(ProcessingRunTest, TotalsAboveSixteenBits) {
