@@ -32,3 +32,17 @@ function(heraldo_tests)
     endif()
   endforeach()
 endfunction()
+
+# Fuzz targets: every src/<folder>/<name>_fuzz.cpp becomes fuzz_<name>,
+# linked with libFuzzer and all heraldo libraries.
+function(heraldo_fuzz_targets)
+  file(GLOB targets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*/*_fuzz.cpp)
+  foreach(source ${targets})
+    get_filename_component(name ${source} NAME_WE)
+    string(REGEX REPLACE "_fuzz$" "" name ${name})
+    add_executable(fuzz_${name} ${source})
+    target_link_libraries(fuzz_${name} PRIVATE ${ARGN})
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
+  endforeach()
+endfunction()
