@@ -70,7 +70,7 @@ std::vector<PlannedWrite> planSquishAppend(const SquishBaseHeader& base,
     plan.push_back({PlannedWrite::File::Data, base.lastFrame + kNextFrameOffset, std::move(link), true});
   }
   auto headerBytes = encodeSquishBaseHeader(updated);
-  plan.push_back({PlannedWrite::File::Data, 0, {headerBytes.begin(), headerBytes.end()}, true});
+  plan.push_back({PlannedWrite::File::Data, 0, {headerBytes.begin(), headerBytes.end()}, false});
   return plan;
 }
 

@@ -12,7 +12,12 @@
 //            the base header).                                   -- barrier
 //   stage 3  the base header: num_msg, high_msg, uid, last_frame,
 //            begin_frame, end_frame. This one 256-byte write is the moment
-//            the message belongs to the base.                    -- barrier
+//            the message belongs to the base.
+//
+// A barrier makes the files written since the one before durable, so that
+// the order holds on the disk too after a power failure. None follows the
+// last write: the base is valid with or without it, and the system writes
+// it out soon enough.
 //
 // Stopped after stage 2, the chain reaches one frame past last_frame, a
 // complete message frame lying at end_frame. The next writer recognises
@@ -34,7 +39,7 @@ struct PlannedWrite {
   File file;
   std::uint64_t offset;
   std::vector<std::uint8_t> bytes;
-  bool barrierAfter;  // both files are made durable before the next write
+  bool barrierAfter;  // the files written since the last barrier are made durable first
 };
 
 // The writes that append a message to the base described by `base`.

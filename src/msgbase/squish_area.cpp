@@ -110,6 +110,7 @@ class SquishMessage : public NewMessage {
     std::vector<PlannedWrite> plan =
         planSquishAppend(base_, pending_.header(), pending_.control(), text, why);
     if (plan.empty()) return false;
+    bool dataWritten = false, indexWritten = false;
     for (const PlannedWrite& w : plan) {
       bool data = w.file == PlannedWrite::File::Data;
       SharedFile& file = data ? area_.data_ : area_.index_;
@@ -118,10 +119,13 @@ class SquishMessage : public NewMessage {
                                 file.lastError()));
         return false;
       }
-      if (w.barrierAfter && !(area_.data_.sync() && area_.index_.sync())) {
+      (data ? dataWritten : indexWritten) = true;
+      if (!w.barrierAfter) continue;
+      if ((dataWritten && !area_.data_.sync()) || (indexWritten && !area_.index_.sync())) {
         setWhy(why, "cannot make the Squish base " + area_.name_ + " durable");
         return false;
       }
+      dataWritten = indexWritten = false;
     }
     return true;
   }

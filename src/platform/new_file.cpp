@@ -50,14 +50,6 @@ bool hardLinksUnsupported(int error) {
          error == EMLINK || error == ENOSYS;
 }
 
-// Makes a new directory entry durable.
-void syncDirectory(const std::string& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 int openUnnamed(const std::string& dir, int& error) {
   int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
   if (fd < 0) error = errno;
@@ -126,7 +118,6 @@ NewFile::LinkResult NewFile::linkAs(std::string_view name, int& error) {
     rc = ::link(tempPath_.c_str(), target.c_str());
   }
   if (rc == 0) {
-    syncDirectory(dir_);
     discard();
     return LinkResult::Linked;
   }
@@ -159,7 +150,6 @@ NewFile::LinkResult NewFile::copyToExclusive(const std::string& target, int& err
     ::unlink(target.c_str());
     return LinkResult::Failed;
   }
-  syncDirectory(dir_);
   discard();
   return LinkResult::Linked;
 }

@@ -36,7 +36,8 @@ class NewFile {
   bool write(const void* data, std::size_t n);
 
   enum class LinkResult { Linked, NameTaken, Failed };
-  // Makes the bytes durable and gives the file `name` inside the directory.
+  // Makes the bytes durable, then gives the file `name` inside the directory
+  // (so that after a power failure the name never shows unwritten bytes).
   // NameTaken when that name exists already (nothing is changed then and the
   // file may be linked under another name). After Linked the object is done.
   LinkResult linkAs(std::string_view name, int& error);
