@@ -113,7 +113,7 @@ bool SharedFile::size(std::uint64_t& bytes) {
 }
 
 bool SharedFile::sync() {
-  if (::fsync(fd_) == 0) return true;
+  if (::fdatasync(fd_) == 0) return true;
   error_ = errno;
   return false;
 }
