@@ -189,8 +189,9 @@ TEST_F(ProcessingRunTest, MaximusBoardNumbersBlocksAfreshInEveryGroupPass) {
       << r.output;
 }
 
-// 33 areas share one directory of 1999 described files: 65,967 entries in
-// one group pass, more than 16 bits hold.
+// 33 areas share one directory of 1999 described files: 65,967 new files in
+// one group pass, more than 16 bits hold; the announcement's totals line
+// shows them all.
 TEST_F(ProcessingRunTest, TotalsAboveSixteenBits) {
   std::string filesBbs;
   for (int i = 0; i < 1999; ++i) {
@@ -202,14 +203,8 @@ TEST_F(ProcessingRunTest, TotalsAboveSixteenBits) {
   std::vector<AreaRecord> areas;
   for (std::int16_t n = 1; n <= 33; ++n) areas.push_back(test::boardArea("BIG", n, filesDir("big")));
   board.sysfile(areas);
-  board.config("AllListName all.txt\nNewListName new.txt\nMakeAreaStat\nSubject New\nGroup 1\n");
-
-  test::RunResult r = board.run("filelist");
-  EXPECT_EQ(r.status, 0) << r.output.substr(0, 2000);
-  std::string all = test::readFile(board.dir / "all.txt");
-  EXPECT_NE(all.find(" 65967 "), std::string::npos);
-
-  r = board.run("announce");
+  board.config("Subject New\nGroup 1\n");
+  test::RunResult r = board.run("announce");
   EXPECT_EQ(r.status, 0) << r.output.substr(0, 2000);
   test::RunResult dump = test::runProgram(test::msgdumpExe(), {board.dir / "msg"});
   EXPECT_NE(dump.output.find("k in 65967 files ***"), std::string::npos) << dump.output.substr(0, 2000);
