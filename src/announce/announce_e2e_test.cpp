@@ -72,11 +72,12 @@ class AnnounceEndToEnd : public ::testing::Test {
 
   std::string board(const std::string& relative) const { return dir / ("board/" + relative); }
 
-  void addFile(const std::string& name, std::size_t size, const std::string& description) {
+  void addFile(const std::string& name, std::size_t size, const std::string& description,
+               bool writeFilesBbs = true) {
     test::writeFile(board("lora/files/" + name), std::string(size, 'z'));
     test::setLocalMtime(board("lora/files/" + name), 2024, 5, 17);
     filesBbs += name + "  " + description + "\r\n";
-    test::writeFile(board("lora/files/FILES.BBS"), filesBbs);
+    if (writeFilesBbs) test::writeFile(board("lora/files/FILES.BBS"), filesBbs);
   }
 
   // heraldow's stand-in: says what it got, keeps a copy, ends with `status`.
@@ -192,6 +193,45 @@ TEST_F(AnnounceEndToEnd, FailingOrMissingHeraldowKeepsTheFileAndEndsWithStatus1)
               std::string::npos)
         << run.output;
     EXPECT_EQ(messagesIn(test::readFile(board(kept))).size(), 2u) << c.name;
+  }
+}
+
+// The real heraldow, beside the built heraldo, stores every part of a long
+// announcement: no part overruns its reader.
+TEST_F(AnnounceEndToEnd, RealHeraldowStoresEveryPartOfALongAnnouncement) {
+  for (int i = 0; i < 700; ++i) {
+    std::string name = "F" + std::to_string(1000 + i) + ".ZIP";
+    addFile(name, 5000, std::string(60, 'd') + " " + std::string(40, 'e') + " " + name, false);
+  }
+  test::writeFile(board("lora/files/FILES.BBS"), filesBbs);
+  test::makeDirs(board("msg/announce"));
+  test::makeDirs(board("msg/squish"));
+  test::writeFile(board("HERALDO.CFG"),
+                  "Address 2:245/100\r\nSysop Joe Sysop\r\nTo All\r\nOrigin The Test Board\r\n"
+                  "LoraDir lora\r\nFilebaseDir heraldo\r\nArea $msg\\squish\\base\r\n"
+                  "Subject New files\r\nGroup 1\r\n");
+  test::RunOptions options;
+  options.cwd = dir / "board";
+  test::RunResult run = test::runProgram(test::heraldoExe(), {"announce"}, options);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(handoffFilesLeft().empty());
+
+  test::RunResult dump = test::runProgram(test::msgdumpExe(), {board("msg/squish/base")});
+  ASSERT_EQ(dump.status, 0) << dump.output << dump.errors;
+  std::smatch count;
+  ASSERT_TRUE(std::regex_search(dump.output, count, std::regex("\\(Squish\\), (\\d+) messages")))
+      << dump.output.substr(0, 200);
+  const int parts = std::stoi(count[1]);
+  EXPECT_GE(parts, 2);
+  for (int part = 1; part <= parts; ++part) {
+    std::string subject = "Subject:    New files (" + std::to_string(part) + "/" + std::to_string(parts) + ")";
+    EXPECT_NE(dump.output.find(subject), std::string::npos) << subject;
+  }
+  for (int i = 0; i < 700; i += 99) {
+    std::string name = "F" + std::to_string(1000 + i) + ".ZIP";
+    std::size_t first = dump.output.find("\n" + name + " ");
+    ASSERT_NE(first, std::string::npos) << name;
+    EXPECT_EQ(dump.output.find("\n" + name + " ", first + 1), std::string::npos) << name;
   }
 }
 
