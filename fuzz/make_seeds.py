@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/.
+
+Usage: fuzz/make_seeds.py <path to a built heraldow>
+
+The message-base seeds are real bases: heraldow stores hand-made
+announcements into a *.MSG area and a Squish base, and their files are
+packed into the input forms of the msg_area and squish targets.
+"""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+
+
+def seed(target, name, data):
+    folder = os.path.join(ROOT, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def field(text, width):
+    raw = text.encode("latin-1")[: width - 1]
+    return raw + b"\0" * (width - len(raw))
+
+
+def sysfile_record(description, number, path, group, level, tag, cdrom=0):
+    r = bytearray(640)
+    r[0:70] = field(description, 70)
+    r[70:72] = struct.pack("<h", number)
+    r[112:203] = field(path, 91)
+    r[203:205] = struct.pack("<h", group)
+    r[210] = level
+    r[235:533] = field(tag, 298)
+    r[533] = cdrom
+    return bytes(r)
+
+
+def sysfile_seeds():
+    two = sysfile_record("Utilities", 1, "FILES\\UTIL\\", 1, 16, "UTIL") + \
+        sysfile_record("CD-ROM shareware", 300, "D:\\CD\\", 2, 32, "CDROM", 1)
+    seed("sysfile", "two_areas", two)
+    seed("sysfile", "short_tail", two + b"\x41" * 20)
+    seed("sysfile", "no_nul", b"\x41" * 640)
+    seed("sysfile", "negative", sysfile_record("", -1, "/srv/files/", -7, 255, "NEG"))
+    seed("sysfile", "empty", b"")
+
+
+def filearea_seeds():
+    ctl = (
+        "; Maximus file areas\r\n"
+        "Area 1 ; first\r\n"
+        "    FileInfo  Uploads from callers\r\n"
+        "    Download  C:\\MAX\\FILE\\UPLOAD\\\r\n"
+        "    FileAccess Normal/a\r\n"
+        "End Area\r\n"
+        "\r\n"
+        "AREA PROGS\r\n"
+        "\tFileInfo Programs\r\n"
+        "    FileAccess Disgrace/7b\r\n"
+        "    Download /srv/files/progs/\r\n"
+        "End Area\r\n"
+        "Area NODESC\r\n"
+        "End Area\r\n"
+        "Area " + "L" * 220 + "\r\n"
+        "    FileInfo " + "long description " * 14 + "\r\n"
+        "End Area\r\n"
+        "Area OPEN\r\n"
+        "    FileInfo never closed\r\n"
+    )
+    seed("filearea", "blocks", ctl.encode("latin-1"))
+    seed("filearea", "missing_argument", b"Area 1\nFileInfo\nEnd Area\n")
+    seed("filearea", "no_line_end", b"area X\nend area")
+
+
+def files_bbs_seeds():
+    bbs = (
+        "FOO.ZIP    [12] A fine archive of tools for the sysop who wants everything - "
+        "and a long description/with slashes to split\r\n"
+        " | second line of FOO\r\n"
+        " +third line\r\n"
+        "bar.txt Plain words\r\n"
+        "README\r\n"
+        "A-B.LZH [0] " + "x" * 120 + "\r\n"
+        "  indented continuation\r\n"
+        "foo.zip duplicate, never used\r\n"
+        "NUL.ZIP before\0after\r\n"
+    )
+    data = bbs.encode("latin-1")
+    seed("files_bbs", "counters", bytes([5, 0, 200, 0x1C]) + data)
+    seed("files_bbs", "nocounter_forcemulti", bytes([5, 3, 3, 0x44]) + data)
+    seed("files_bbs", "wide_space", bytes([60, 1 | 4, 9, 0x20]) + data)
+    seed("files_bbs", "no_final_line_end", bytes([0, 0, 1, 1]) + b"FOO.ZIP " + b"w-" * 40)
+
+
+def snapshot_record(name, size, date, time):
+    return field(name, 13) + b"\0\0" + struct.pack("<IHH", size, date, time)
+
+
+def snapshot_seeds():
+    records = snapshot_record("FOO.ZIP", 1234, 0x1C62, 0x7000) + \
+        snapshot_record("FILES.BBS", 99, 0x1C62, 0x7001) + \
+        snapshot_record("ABCDEFGHIJKL", 0xFFFFFFFF, 0, 0)
+    seed("snapshot", "three_records", bytes([2]) + records)
+    seed("snapshot", "partial_tail", bytes([3]) + records + b"PARTIAL")
+    seed("snapshot", "name_without_nul", bytes([1]) + b"N" * 23)
+    seed("snapshot", "empty", bytes([1]))
+
+
+def handoff_record(area, subject="New files", control=None):
+    control = control if control is not None else \
+        "\x01MSGID: 2:244/1234 0123abcd\x01PID: Heraldo/2 v0.28"
+    r = field("Joe Sysop", 36) + field("All", 36) + field(subject, 72) + \
+        field(control, 100) + field("07 Mar 95  14:05:09", 20)
+    r += struct.pack("<9H", 2, 244, 1234, 7, 3, 15, 9, 5, 14)
+    r += field(area, 100)
+    assert len(r) == 382
+    return r
+
+
+def handoff_seeds():
+    one = handoff_record("$sq/base") + b"New files\rFOO.ZIP  12k\r\r--- Heraldo\r\0"
+    two = handoff_record("msgs", "Other") + b"second text\r\0"
+    seed("handoff", "two_messages", one + two)
+    seed("handoff", "text_without_nul", one + handoff_record("msgs") + b"cut short")
+    seed("handoff", "record_cut_short", one + handoff_record("msgs")[:200])
+    seed("handoff", "empty_text", handoff_record("$x", control="") + b"\0")
+    return one + two
+
+
+def pack_msg_area(directory):
+    names = ["1.msg", "2.msg", "3.MSG", "10.msg", "0012.msg", "99.Msg", "0.msg", "lastread",
+             "foo.msg", "12.msg.bak", ".hidden", "7.msg/", "4.msg", "5.msg"]
+    out = b""
+    for file in sorted(os.listdir(directory)):
+        if file not in names:
+            continue
+        with open(os.path.join(directory, file), "rb") as f:
+            data = f.read()
+        out += bytes([names.index(file)]) + struct.pack("<H", len(data)) + data
+    return out
+
+
+def base_seeds(heraldow):
+    with tempfile.TemporaryDirectory() as work:
+        messages = b""
+        for i in range(3):
+            messages += handoff_record("$sq/base", "msg %d" % i) + b"text %d\r\0" % i
+            messages += handoff_record("msgs", "msg %d" % i) + b"text %d\r\0" % i
+        with open(os.path.join(work, "h"), "wb") as f:
+            f.write(messages)
+        os.mkdir(os.path.join(work, "sq"))
+        subprocess.run([heraldow, "h"], cwd=work, check=True, stdout=subprocess.DEVNULL)
+        msgs = pack_msg_area(os.path.join(work, "msgs"))
+        seed("msg_area", "three_messages", msgs)
+        seed("msg_area", "with_others", msgs + bytes([7, 3, 0]) + b"abc" + bytes([11, 0, 0]))
+        seed("msg_area", "empty", b"")
+        with open(os.path.join(work, "sq", "base.sqd"), "rb") as f:
+            sqd = f.read()
+        with open(os.path.join(work, "sq", "base.sqi"), "rb") as f:
+            sqi = f.read()
+        seed("squish", "three_messages", struct.pack("<H", len(sqd)) + sqd + sqi)
+        seed("squish", "empty_base", struct.pack("<H", 256) + sqd[:256] + b"")
+        seed("squish", "index_cut_short", struct.pack("<H", len(sqd)) + sqd + sqi[:-5])
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: make_seeds.py <heraldow>")
+    sysfile_seeds()
+    filearea_seeds()
+    files_bbs_seeds()
+    snapshot_seeds()
+    handoff_seeds()
+    base_seeds(os.path.abspath(sys.argv[1]))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,156 @@
+// Fuzz target: a *.MSG area made from the input, opened for appending.
+// Input: entries of one name byte (which file, from a small table of
+// message and other names), a 16-bit length and the file's bytes.
+//
+// Checked: one message appended reads back last, under the number one above
+// the highest present (2 in an area without any); every earlier message
+// reads back as before and every file present before keeps its bytes. When
+// the message cannot be stored, the directory is left exactly as it was.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "msgbase/area_reader.h"
+#include "msgbase/message_base.h"
+#include "msgbase/msg_file_names.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+const std::string& scratchDir() {
+  static std::string dir = [] {
+    std::string pattern = fs::is_directory("/dev/shm") ? "/dev/shm/heraldo-fuzz-msg-XXXXXX"
+                                                       : "/tmp/heraldo-fuzz-msg-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    return std::string(::mkdtemp(name.data()) ? name.data() : "/tmp");
+  }();
+  return dir;
+}
+
+// Names a message directory may hold; "7.msg/" is a directory.
+const char* const kNames[] = {
+    "1.msg",  "2.msg",     "3.MSG",          "10.msg",         "0012.msg",  "99.Msg",
+    "0.msg",  "lastread",  "foo.msg",        "12.msg.bak",     ".hidden",   "7.msg/",
+    "4.msg",  "5.msg",     "4294967294.msg", "4294967295.msg", "99999999999999999999.msg",
+};
+constexpr std::size_t kNameCount = sizeof kNames / sizeof kNames[0];
+
+std::map<std::string, std::string> directoryFiles(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::string name = entry.path().filename().string();
+    if (entry.is_directory()) {
+      files[name + "/"] = "";
+      continue;
+    }
+    std::string bytes;
+    if (std::FILE* f = std::fopen(entry.path().c_str(), "rb")) {
+      char buf[4096];
+      while (std::size_t n = std::fread(buf, 1, sizeof buf, f)) bytes.append(buf, n);
+      std::fclose(f);
+    }
+    files[name] = bytes;
+  }
+  return files;
+}
+
+bool sameMessage(const heraldo::StoredMessage& a, const heraldo::StoredMessage& b) {
+  const heraldo::MessageHeader &x = a.header, &y = b.header;
+  return a.number == b.number && a.control == b.control && a.text == b.text &&
+         x.attributes == y.attributes && x.from == y.from && x.to == y.to && x.subject == y.subject &&
+         x.origin == y.origin && x.destination == y.destination && x.written == y.written &&
+         x.arrived == y.arrived && x.replyTo == y.replyTo && x.dateText == y.dateText;
+}
+
+heraldo::MessageHeader newHeader() {
+  heraldo::MessageHeader h;
+  h.attributes = heraldo::kAttrLocal;
+  h.from = "Joe Sysop";
+  h.to = "All";
+  h.subject = "New files";
+  h.origin = h.destination = heraldo::NetAddress{0, 244, 1234, 0};
+  h.dateText = "07 Mar 95  14:05:09";
+  return h;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace heraldo;
+  const std::string dir = scratchDir() + "/area";
+  fs::remove_all(dir);
+  fs::create_directory(dir);
+  for (std::size_t at = 0; at + 3 <= size;) {
+    std::string name = kNames[data[at] % kNameCount];
+    std::size_t length = std::min<std::size_t>(data[at + 1] | data[at + 2] << 8, size - at - 3);
+    if (name.back() == '/') {
+      fs::create_directory(dir + "/" + name);
+    } else if (std::FILE* f = std::fopen((dir + "/" + name).c_str(), "wb")) {
+      std::fwrite(data + at + 3, 1, length, f);
+      std::fclose(f);
+    }
+    at += 3 + length;
+  }
+
+  std::vector<StoredMessage> before, after;
+  std::string why;
+  check(readMsgArea(dir, before, &why));
+  const std::map<std::string, std::string> filesBefore = directoryFiles(dir);
+  std::uint64_t highest = 0;
+  bool any = false;
+  for (const auto& [name, bytes] : filesBefore) {
+    std::string bare = name.back() == '/' ? name.substr(0, name.size() - 1) : name;
+    if (auto n = msgFileNumber(bare)) {
+      any = true;
+      highest = std::max(highest, *n);
+    }
+  }
+
+  MessageBase base(StartRecord{0, 2});
+  auto area = base.openArea(dir, OpenMode::Existing, AreaType::Msg, &why);
+  check(area != nullptr);
+  auto message = area->openNewMessage(&why);
+  check(message != nullptr);
+  const MessageHeader header = newHeader();
+  const std::string control = std::string("\x01MSGID: 2:244/1234 0123abcd\x01PID: Heraldo/2") + '\0';
+  const std::string text = "New files\rline two\r";
+  const auto total = static_cast<std::uint32_t>(text.size());
+  check(message->write(WriteCall{false, &header, {}, total, control}, &why));
+  check(message->write(WriteCall{true, nullptr, text, total, {}}, &why));
+  const bool stored = message->close(&why);
+  message.reset();
+  area->close();
+
+  std::map<std::string, std::string> filesAfter = directoryFiles(dir);
+  const std::uint64_t number = any ? highest + 1 : 2;
+  if (!stored) {
+    check(number > 0xFFFFFFFFu);  // the only refusal a sound directory gives
+    check(filesAfter == filesBefore);
+    return 0;
+  }
+  const std::string newName = msgFileName(number);
+  check(filesBefore.count(newName) == 0 && filesAfter.count(newName) == 1);
+  filesAfter.erase(newName);
+  check(filesAfter == filesBefore);
+
+  check(readMsgArea(dir, after, &why));
+  check(after.size() == before.size() + 1);
+  for (std::size_t i = 0; i < before.size(); ++i) check(sameMessage(before[i], after[i]));
+  const StoredMessage& added = after.back();
+  check(added.number == number && added.text == text);
+  check(added.control == control.substr(0, control.size() - 1));
+  check(added.header.subject == header.subject && added.header.from == header.from);
+  return 0;
+}

@@ -1,0 +1,112 @@
+// Fuzz target: any snapshot file FILEBASE.<n>, opened as an announce scan
+// opens it, then appended to. Input: one byte k (records to append), then
+// the snapshot's bytes; the names to append are taken from those bytes.
+//
+// Checked: every whole record is known and a damaged tail is no record; the
+// appended records start at the record boundary (the tail is overwritten),
+// so after reopening the old records are byte for byte as they were, the
+// new ones follow in order, and all of them are known.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "scan/snapshot_file.h"
+#include "scan/snapshot_record.h"
+
+namespace {
+
+std::string scratchFile() {
+  static std::string path = [] {
+    char name[] = "/tmp/heraldo-fuzz-snapshot-XXXXXX";
+    int fd = ::mkstemp(name);
+    if (fd >= 0) ::close(fd);
+    return std::string(name);
+  }();
+  return path;
+}
+
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+std::string fileBytes(const std::string& path) {
+  std::string bytes;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return bytes;
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, f)) bytes.append(buf, n);
+  std::fclose(f);
+  return bytes;
+}
+
+// A file as the directory search finds it: a host name never holds a NUL.
+heraldo::SnapshotRecord foundFile(const std::uint8_t* data, std::size_t size, std::size_t k) {
+  heraldo::SnapshotRecord record;
+  std::string name;
+  for (std::size_t i = 0; i < 20 && k * 7 + i < size; ++i) {
+    char c = static_cast<char>(data[k * 7 + i]);
+    if (c != '\0' && c != '/') name += c;
+  }
+  if (name.empty()) name = "F" + std::to_string(k);
+  record.name = heraldo::snapshotName(name);
+  record.size = static_cast<std::uint32_t>(k * 1000003u);
+  record.dosDate = static_cast<std::uint16_t>(k * 31);
+  record.dosTime = static_cast<std::uint16_t>(k * 17);
+  return record;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace heraldo;
+  if (size < 1) return 0;
+  const std::size_t toAppend = data[0] % 8;
+  const std::uint8_t* snapshot = data + 1;
+  const std::size_t snapshotSize = size - 1;
+  const std::string path = scratchFile();
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return 0;
+  std::fwrite(snapshot, 1, snapshotSize, f);
+  std::fclose(f);
+
+  const std::size_t whole = snapshotSize / kSnapshotRecordSize;
+  std::vector<SnapshotRecord> appended;
+  {
+    SnapshotFile file;
+    check(file.open(path));
+    check(file.recordCount() == whole);
+    for (std::size_t i = 0; i < whole; ++i)
+      check(file.knows(decodeSnapshotRecord(snapshot + i * kSnapshotRecordSize)));
+    for (std::size_t k = 0; k < toAppend; ++k) {
+      SnapshotRecord record = foundFile(snapshot, snapshotSize, k);
+      check(file.append(record));
+      check(file.knows(record));  // later entries of the same scan see it
+      appended.push_back(record);
+    }
+    check(file.close());
+  }
+
+  const std::string after = fileBytes(path);
+  const std::size_t expectedSize =
+      toAppend == 0 ? snapshotSize : (whole + toAppend) * kSnapshotRecordSize;
+  check(after.size() == expectedSize);
+  check(std::memcmp(after.data(), snapshot, whole * kSnapshotRecordSize) == 0);
+
+  SnapshotFile reopened;
+  check(reopened.open(path));
+  check(reopened.recordCount() == whole + toAppend);
+  for (std::size_t k = 0; k < appended.size(); ++k) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(after.data()) + (whole + k) * kSnapshotRecordSize;
+    SnapshotRecord read = decodeSnapshotRecord(bytes);
+    check(read.name == appended[k].name && read.size == appended[k].size &&
+          read.dosDate == appended[k].dosDate && read.dosTime == appended[k].dosTime);
+    check(reopened.knows(appended[k]));
+  }
+  check(reopened.close());
+  return 0;
+}
