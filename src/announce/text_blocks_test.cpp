@@ -70,10 +70,11 @@ TEST(FidoDate, TwoDigitFieldsWithLeadingZeros) {
 
 TEST(MsgidSerials, EightHexDigitsThatDoNotRepeat) {
   MsgidSerials serials(12345);
+  const std::regex hexDigits("[0-9a-f]{8}");
   std::set<std::string> seen;
   for (int i = 0; i < 1000; ++i) {
     std::string serial = serials.next();
-    EXPECT_TRUE(std::regex_match(serial, std::regex("[0-9a-f]{8}"))) << serial;
+    EXPECT_TRUE(std::regex_match(serial, hexDigits)) << serial;
     seen.insert(serial);
   }
   EXPECT_EQ(seen.size(), 1000u);
