@@ -46,7 +46,8 @@ with open("out.txt", "wb") as out:
                             stdout=out).returncode
 wall = time.perf_counter() - start
 if status != 0:
-    sys.exit("%s exited with %d" % (sys.argv[1:], status))
+    tail = open("out.txt", "rb").read()[-600:].decode("cp437")
+    sys.exit("%s exited with %d; its output ended:\n%s" % (sys.argv[1:], status, tail))
 user, system, rss = open("usage.txt").read().split()[-3:]
 print("%.3f %.2f %s" % (wall, float(user) + float(system), rss))
 PY

@@ -39,23 +39,28 @@ def sysfile_record(n, download_path):
     return bytes(record)
 
 
-def description(rng, name):
+def description(rng, name, continuation):
     count = rng.randint(0, 999)
     words = [rng.choice(WORDS) for _ in range(rng.choice((4, 8, 14, 22)))]
     line = "%s [%d] %s" % (name, count, " ".join(words))
-    if rng.random() < 0.2:
+    if continuation:
         line += "\r\n | " + " ".join(rng.choice(WORDS) for _ in range(6))
     return line + "\r\n"
 
 
-def add_files(rng, directory, names):
+# FILES.BBS holds at most 1999 lines: of an area's first files every tenth
+# has no description (as on real boards) and one in twenty has a
+# continuation line; files added later all have a one-line description.
+def add_files(rng, directory, names, first=False):
     lines = []
-    for name in names:
+    for i, name in enumerate(names):
         path = os.path.join(directory, name.lower())
         fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
         os.ftruncate(fd, rng.randint(100, 5_000_000))
         os.close(fd)
-        lines.append(description(rng, name))
+        if first and i % 10 == 9:
+            continue
+        lines.append(description(rng, name, first and rng.random() < 0.05))
     with open(os.path.join(directory, "FILES.BBS"), "a", newline="") as bbs:
         bbs.write("".join(lines))
 
@@ -68,7 +73,7 @@ def create(board, areas, files):
     for n in range(1, areas + 1):
         directory = area_dir(board, n)
         os.makedirs(directory)
-        add_files(rng, directory, ["F%05d.ZIP" % i for i in range(files)])
+        add_files(rng, directory, ["F%05d.ZIP" % i for i in range(files)], first=True)
         records.append(sysfile_record(n, directory + "/"))
     with open(os.path.join(board, "lora", "SYSFILE.DAT"), "wb") as f:
         f.write(b"".join(records))

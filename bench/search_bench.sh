@@ -33,32 +33,41 @@ lines=$(wc -l < ALLFILES.TXT)
 bytes=$(wc -c < ALLFILES.TXT)
 echo "list: $lines lines, $bytes bytes"
 
-# Best of three wall-clock times of a command, in seconds.
-best_of_3() {
-  local best="" start end
+# Best of three runs of a command (its output to a file: grep stops at the
+# first match when it writes to /dev/null): "wall-seconds cpu-seconds".
+measure() {
+  local best="" run
   for _ in 1 2 3; do
-    start=$EPOCHREALTIME; "$@" > /dev/null; end=$EPOCHREALTIME
-    best=$(awk -v s="$start" -v e="$end" -v b="$best" \
-      'BEGIN { t = e - s; if (b == "" || t < b) b = t; printf "%.3f", b }')
+    run=$( { TIMEFORMAT='%R %U %S'; time "$@" > out.txt; } 2>&1 )
+    best=$(echo "$run" | awk -v b="$best" '{
+      wall = $1; cpu = $2 + $3
+      if (b == "") { print wall, cpu; exit }
+      split(b, old, " ")
+      if (wall < old[1]) old[1] = wall
+      if (cpu < old[2]) old[2] = cpu
+      print old[1], old[2] }')
   done
   echo "$best"
 }
 
-# One key per page is enough; a space goes on at every "-more-".
-keys_file() { # text options
+# The two lines, then one key per page (a space goes on at every "-more-").
+write_input() { # text options
   { printf '%s\n%s\n' "$1" "$2"; head -c $((lines / 24 + 100)) /dev/zero | tr '\0' ' '; } > input.txt
 }
 run_search() { "$heraldo" search < input.txt; }
 run_grep() { grep -c -i -- "$1" ALLFILES.TXT; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else print "-" }'; }
 
-printf '%-22s %8s %10s %9s %9s %7s\n' "text" "options" "hits" "search s" "grep s" "ratio"
-for spec in "doom|" "sysop offline|" "doom|w" "zip|d"; do
+echo "best of 3; wall = elapsed seconds, cpu = user + system seconds"
+printf '%-16s %7s %7s %7s %7s %7s %7s %7s %7s\n' text options hits \
+  "s wall" "s cpu" "g wall" "g cpu" "x wall" "x cpu"
+for spec in "doom|" "sysop offline|" "doom|w" "zip|d" "os/2|i"; do
   text=${spec%%|*}
   options=${spec#*|}
-  keys_file "$text" "$options"
-  t_search=$(best_of_3 run_search)
+  write_input "$text" "$options"
+  read -r s_wall s_cpu <<< "$(measure run_search)"
   hits=$(grep -a -o '[0-9]* Files\? found by Heraldo' RESULT.TXT | cut -d' ' -f1 || true)
-  t_grep=$(best_of_3 run_grep "$text")
-  printf '%-22s %8s %10s %9s %9s %7s\n' "\"$text\"" "${options:--}" "${hits:-0}" \
-    "$t_search" "$t_grep" "$(awk -v a="$t_search" -v b="$t_grep" 'BEGIN { printf "%.2f", a / b }')"
+  read -r g_wall g_cpu <<< "$(measure run_grep "$text")"
+  printf '%-16s %7s %7s %7s %7s %7s %7s %7s %7s\n' "\"$text\"" "${options:--}" "${hits:-0}" \
+    "$s_wall" "$s_cpu" "$g_wall" "$g_cpu" "$(ratio "$s_wall" "$g_wall")" "$(ratio "$s_cpu" "$g_cpu")"
 done

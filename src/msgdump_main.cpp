@@ -42,6 +42,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   DumpTarget target = targetOf(argv[1]);
+  if (target.type == AreaType::Squish &&
+      heraldo::pathKind(target.name + ".sqd") == heraldo::PathKind::Missing &&
+      heraldo::pathKind(target.name + ".sqi") == heraldo::PathKind::Missing) {
+    std::fprintf(stderr, "msgdump: no *.MSG directory or Squish base at %s\n", argv[1]);
+    return 1;
+  }
   std::vector<heraldo::StoredMessage> messages;
   std::string why;
   bool ok = target.type == AreaType::Msg ? heraldo::readMsgArea(target.name, messages, &why)

@@ -14,6 +14,11 @@
 
 namespace heraldo {
 
+// Header and footer blocks of a split announcement are held to this size
+// when they would leave a part less than kMinEntryRoom bytes for entries.
+inline constexpr std::size_t kMaxFrameBlock = 16000;
+inline constexpr std::size_t kMinEntryRoom = 16000;
+
 // What every message of one group carries alike.
 struct GroupText {
   std::string headerBlock;
@@ -28,15 +33,10 @@ GroupText readGroupText(const GroupConfig& group, std::string_view sectionFilePa
 
 // The texts of the group's announcement to one message area. One text when
 // it fits heraldow's reader (kMaxMessageText bytes); otherwise the entries
-// are spread over several texts that each fit, every one with the header block, its share
-// of the entries, the totals line, the footer block, tearline and origin.
-// Header and footer blocks so long that they would crowd the entries out of
-// a part are cut to kMaxFrameBlock bytes.
+// are spread over several texts that each fit, every one with the header
+// block, its share of the entries, the totals line of the whole group, the
+// footer block, tearline and origin.
 std::vector<std::string> announcementTexts(const GroupText& group, std::string_view origin,
                                            const FidoAddress& address);
-
-inline constexpr std::size_t kMaxFrameBlock = 16000;
-// The least room a part keeps for entries before header and footer are cut.
-inline constexpr std::size_t kMinEntryRoom = 16000;
 
 }  // namespace heraldo

@@ -17,8 +17,11 @@
 
 namespace heraldo {
 
+// Text fields hold what the definitions give; a SYSFILE.DAT field without
+// its NUL is taken whole (70, 91, 298 bytes) rather than cut, and a path
+// from FILEAREA.CTL is never cut, so no path turns silently into another.
 struct AreaRecord {
-  std::string description;    // 69 characters at most
+  std::string description;    // 69 characters at most from FILEAREA.CTL
   std::int16_t areaNumber = 0;
   std::string downloadPath;   // ends with a separator when not empty
   std::int16_t groupNumber = 0;

@@ -57,7 +57,7 @@ class ProcessingRun {
     source_ = openAreaSource(config_);
     if (!source_) stopWithoutAreaDefinitions(areaDefinitionPath(config_));
     prepareCommand();
-    const int passes = mode_ == RunMode::Init ? 1 : std::max(1, settings_.groupCount);
+    const int passes = mode_ == RunMode::Init ? 1 : std::clamp(settings_.groupCount, 1, kMaxGroups);
     for (int g = 0; g < passes; ++g) groupPass(settings_.groups[static_cast<std::size_t>(g)]);
     source_.reset();
     return finishCommand();

@@ -1,5 +1,7 @@
 #include "lists/line_copy.h"
 
+#include "lists/block_text_reader.h"
+
 namespace heraldo {
 
 std::string substituteListDate(std::string_view line, std::string_view listDate) {
@@ -12,9 +14,9 @@ std::string substituteListDate(std::string_view line, std::string_view listDate)
 bool copyLines(std::string_view sourcePath, std::span<TextWriter* const> targets,
                std::optional<std::string_view> listDate) {
   if (sourcePath.empty()) return false;
-  TextReader source;
+  BlockTextReader source;
   if (!source.open(sourcePath)) return false;
-  std::string line;
+  std::string_view line;
   auto writeToAll = [&](std::string_view text) {
     for (TextWriter* target : targets) target->writeLine(text);
   };

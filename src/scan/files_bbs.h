@@ -27,6 +27,7 @@ class FilesBbs {
   // regard to case.
   std::optional<std::size_t> descriptionLine(std::string_view name) const;
   const std::string& line(std::size_t index) const { return lines_[index]; }
+  std::size_t lineCount() const { return lines_.size(); }
 
   // The continuation lines that follow the description line, each from its
   // third character on. A line is taken while it begins with a space, has
