@@ -1,0 +1,57 @@
+#include "lists/block_text_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/text_file.h"
+#include "test_support.h"
+
+namespace heraldo {
+namespace {
+
+std::vector<std::string> linesByTextReader(const std::string& path) {
+  std::vector<std::string> lines;
+  TextReader reader;
+  EXPECT_TRUE(reader.open(path));
+  for (std::string line; reader.readLine(line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> linesByBlocks(const std::string& path, std::size_t blockSize) {
+  std::vector<std::string> lines;
+  BlockTextReader reader(blockSize);
+  EXPECT_TRUE(reader.open(path));
+  for (std::string_view line; reader.readLine(line);) lines.emplace_back(line);
+  EXPECT_FALSE(reader.open(path + ".missing"));
+  return lines;
+}
+
+// The block reader must give exactly the lines of the byte-wise reader, with
+// lines, CR LF pairs and Ctrl-Z bytes falling across block boundaries.
+TEST(BlockTextReader, GivesTheLinesTextReaderGives) {
+  const std::string inputs[] = {
+      "",
+      "one",
+      "one\r\ntwo\r\n",
+      "one\ntwo\nthree",
+      "\r\n\r\n\n",
+      "a\rb\r\r\nc\r",
+      "\r",
+      "kept\r\n\x1A" "dropped\r\n",
+      "\x1A",
+      "last\x1A",
+      std::string(300, 'x') + "\r\n" + std::string(1000, 'y') + "\n%D\r\n",
+  };
+  test::TempDir dir;
+  for (const std::string& input : inputs) {
+    test::writeFile(dir / "in.txt", input);
+    const std::vector<std::string> expected = linesByTextReader(dir / "in.txt");
+    for (std::size_t blockSize : {1, 2, 3, 7, 64, 65536}) {
+      SCOPED_TRACE(testing::Message() << "input " << testing::PrintToString(input)
+                                      << ", block " << blockSize);
+      EXPECT_EQ(linesByBlocks(dir / "in.txt", blockSize), expected);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace heraldo
