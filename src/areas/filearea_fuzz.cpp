@@ -22,9 +22,12 @@ std::string scratchFile() {
   return path;
 }
 
-void check(bool ok) {
-  if (!ok) std::abort();
+// A failed check names itself before the abort that libFuzzer reports.
+[[noreturn]] void failed(const char* condition, int line) {
+  std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, line, condition);
+  std::abort();
 }
+#define CHECK(condition) ((condition) ? void() : failed(#condition, __LINE__))
 
 }  // namespace
 
@@ -45,15 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int status;
     while ((status = reader.next(area)) == heraldo::AreaSource::kArea) {
       ++areas;
-      check(area.areaNumber == areas);
-      check(area.description.size() < heraldo::kAreaDescriptionWidth);
-      check(area.groupNumber >= 0 && area.groupNumber <= 36);
-      check(area.accessLevel % 16 == 0 && area.accessLevel <= 192);
-      check(area.cdrom == 0);
+      CHECK(area.areaNumber == areas);
+      CHECK(area.description.size() < heraldo::kAreaDescriptionWidth);
+      CHECK(area.groupNumber >= 0 && area.groupNumber <= 36);
+      CHECK(area.accessLevel % 16 == 0 && area.accessLevel <= 192);
+      CHECK(area.cdrom == 0);
     }
-    check(status == heraldo::AreaSource::kEnd || status == heraldo::kErrMaximusCtl);
+    CHECK(status == heraldo::AreaSource::kEnd || status == heraldo::kErrMaximusCtl);
     if (status != heraldo::AreaSource::kEnd) return 0;
-    check(firstPassAreas < 0 || firstPassAreas == areas);  // every pass sees the same areas
+    CHECK(firstPassAreas < 0 || firstPassAreas == areas);  // every pass sees the same areas
     firstPassAreas = areas;
   }
   return 0;

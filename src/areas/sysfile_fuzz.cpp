@@ -27,9 +27,12 @@ std::string scratchFile() {
   return path;
 }
 
-void check(bool ok) {
-  if (!ok) std::abort();
+// A failed check names itself before the abort that libFuzzer reports.
+[[noreturn]] void failed(const char* condition, int line) {
+  std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, line, condition);
+  std::abort();
 }
+#define CHECK(condition) ((condition) ? void() : failed(#condition, __LINE__))
 
 bool sameArea(const heraldo::AreaRecord& a, const heraldo::AreaRecord& b) {
   return a.description == b.description && a.areaNumber == b.areaNumber &&
@@ -55,22 +58,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fclose(f);
 
   SysfileReader reader;
-  check(reader.open(path));
+  CHECK(reader.open(path));
   std::vector<AreaRecord> areas;
   AreaRecord area;
   int status;
   while ((status = reader.next(area)) == AreaSource::kArea) {
     const std::uint8_t* record = data + areas.size() * kAreaRecordSize;
-    check(area.description == fieldText(record, 0, kAreaDescriptionWidth));
-    check(area.downloadPath == fieldText(record, 112, kAreaDownloadPathWidth));
-    check(area.tag == fieldText(record, 235, kAreaTagWidth));
-    check(area.areaNumber == getS16(record + 70) && area.groupNumber == getS16(record + 203));
-    check(area.accessLevel == record[210] && area.cdrom == record[533]);
+    CHECK(area.description == fieldText(record, 0, kAreaDescriptionWidth));
+    CHECK(area.downloadPath == fieldText(record, 112, kAreaDownloadPathWidth));
+    CHECK(area.tag == fieldText(record, 235, kAreaTagWidth));
+    CHECK(area.areaNumber == getS16(record + 70) && area.groupNumber == getS16(record + 203));
+    CHECK(area.accessLevel == record[210] && area.cdrom == record[533]);
     areas.push_back(area);
-    check(areas.size() <= size / kAreaRecordSize);
+    CHECK(areas.size() <= size / kAreaRecordSize);
   }
-  check(status == AreaSource::kEnd);
-  check(areas.size() == size / kAreaRecordSize);
+  CHECK(status == AreaSource::kEnd);
+  CHECK(areas.size() == size / kAreaRecordSize);
 
   // What the group passes do with each area must not fail on any record.
   Config config;
@@ -78,17 +81,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   GroupConfig group;
   group.group[0] = 1;
   for (const AreaRecord& a : areas) {
-    check(!areaDirectory(a, config.loradir).empty());
-    check(snapshotPath(config.filebasedir, a.areaNumber).size() <= 9 + 4);
+    CHECK(!areaDirectory(a, config.loradir).empty());
+    CHECK(snapshotPath(config.filebasedir, a.areaNumber).size() <= 9 + 4);
     (void)groupAdmits(group, a);
     (void)takesPartByMedium(a, RunMode::Announce, config);
   }
 
   reader.restart();
   for (const AreaRecord& expected : areas) {
-    check(reader.next(area) == AreaSource::kArea);
-    check(sameArea(area, expected));
+    CHECK(reader.next(area) == AreaSource::kArea);
+    CHECK(sameArea(area, expected));
   }
-  check(reader.next(area) == AreaSource::kEnd);
+  CHECK(reader.next(area) == AreaSource::kEnd);
   return 0;
 }

@@ -25,9 +25,12 @@ std::string scratchFile() {
   return path;
 }
 
-void check(bool ok) {
-  if (!ok) std::abort();
+// A failed check names itself before the abort that libFuzzer reports.
+[[noreturn]] void failed(const char* condition, int line) {
+  std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, line, condition);
+  std::abort();
 }
+#define CHECK(condition) ((condition) ? void() : failed(#condition, __LINE__))
 
 std::string withoutSpaces(std::string_view text) {
   std::string kept;
@@ -51,30 +54,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   heraldo::FilesBbs files;
   int status = files.read(path);
   if (status != 0) {
-    check(status == heraldo::kErrFilesBbsTooLong);
+    CHECK(status == heraldo::kErrFilesBbsTooLong);
     return 0;
   }
   const std::size_t width = counterWidth < 50 ? 50 - counterWidth : 1;
-  check(files.lineCount() <= heraldo::FilesBbs::kMaxLines);
-  check(!files.descriptionLine(std::string(1, '\0')));  // a NUL ends every line
+  CHECK(files.lineCount() <= heraldo::FilesBbs::kMaxLines);
+  CHECK(!files.descriptionLine(std::string(1, '\0')));  // a NUL ends every line
   for (std::size_t i = 0; i < files.lineCount(); ++i) {
     std::string_view line = files.line(i);
     std::size_t space = line.find(' ');
     std::string_view name = line.substr(0, space);
     if (!name.empty()) {
       auto described = files.descriptionLine(name);
-      check(described && *described <= i);
+      CHECK(described && *described <= i);
     }
     files.continuationLines(i, (data[0] & 1) != 0);
     std::string_view description = space == std::string_view::npos ? "" : line.substr(space + 1);
     auto pieces = heraldo::descriptionPieces(description, counterWidth);
-    check(!pieces.empty() && pieces[0].size() <= 50);
+    CHECK(!pieces.empty() && pieces[0].size() <= 50);
     std::string joined;
     for (std::size_t p = 0; p < pieces.size(); ++p) {
-      check(p == 0 || pieces[p].size() <= width);
+      CHECK(p == 0 || pieces[p].size() <= width);
       joined += pieces[p];
     }
-    check(withoutSpaces(joined) == withoutSpaces(description));
+    CHECK(withoutSpaces(joined) == withoutSpaces(description));
   }
   return 0;
 }

@@ -30,9 +30,12 @@ std::string scratchFile() {
   return path;
 }
 
-void check(bool ok) {
-  if (!ok) std::abort();
+// A failed check names itself before the abort that libFuzzer reports.
+[[noreturn]] void failed(const char* condition, int line) {
+  std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, line, condition);
+  std::abort();
 }
+#define CHECK(condition) ((condition) ? void() : failed(#condition, __LINE__))
 
 std::string fileBytes(const std::string& path) {
   std::string bytes;
@@ -78,35 +81,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<SnapshotRecord> appended;
   {
     SnapshotFile file;
-    check(file.open(path));
-    check(file.recordCount() == whole);
+    CHECK(file.open(path));
+    CHECK(file.recordCount() == whole);
     for (std::size_t i = 0; i < whole; ++i)
-      check(file.knows(decodeSnapshotRecord(snapshot + i * kSnapshotRecordSize)));
+      CHECK(file.knows(decodeSnapshotRecord(snapshot + i * kSnapshotRecordSize)));
     for (std::size_t k = 0; k < toAppend; ++k) {
       SnapshotRecord record = foundFile(snapshot, snapshotSize, k);
-      check(file.append(record));
-      check(file.knows(record));  // later entries of the same scan see it
+      CHECK(file.append(record));
+      CHECK(file.knows(record));  // later entries of the same scan see it
       appended.push_back(record);
     }
-    check(file.close());
+    CHECK(file.close());
   }
 
   const std::string after = fileBytes(path);
   const std::size_t expectedSize =
       toAppend == 0 ? snapshotSize : (whole + toAppend) * kSnapshotRecordSize;
-  check(after.size() == expectedSize);
-  check(std::memcmp(after.data(), snapshot, whole * kSnapshotRecordSize) == 0);
+  CHECK(after.size() == expectedSize);
+  CHECK(std::memcmp(after.data(), snapshot, whole * kSnapshotRecordSize) == 0);
 
   SnapshotFile reopened;
-  check(reopened.open(path));
-  check(reopened.recordCount() == whole + toAppend);
+  CHECK(reopened.open(path));
+  CHECK(reopened.recordCount() == whole + toAppend);
   for (std::size_t k = 0; k < appended.size(); ++k) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(after.data()) + (whole + k) * kSnapshotRecordSize;
     SnapshotRecord read = decodeSnapshotRecord(bytes);
-    check(read.name == appended[k].name && read.size == appended[k].size &&
+    CHECK(read.name == appended[k].name && read.size == appended[k].size &&
           read.dosDate == appended[k].dosDate && read.dosTime == appended[k].dosTime);
-    check(reopened.knows(appended[k]));
+    CHECK(reopened.knows(appended[k]));
   }
-  check(reopened.close());
+  CHECK(reopened.close());
   return 0;
 }
