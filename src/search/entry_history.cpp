@@ -2,10 +2,11 @@
 
 namespace heraldo {
 
-void EntryHistory::push(std::string_view line) {
+const std::string& EntryHistory::push(std::string& line) {
   newest_ = (newest_ + 1) % kCapacity;
-  lines_[newest_].assign(line);
+  lines_[newest_].swap(line);  // no copy: the reader refills the old storage
   if (size_ < kCapacity) ++size_;
+  return lines_[newest_];
 }
 
 std::size_t EntryHistory::entryLinesBeforeCurrent() const {

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <string>
-#include <string_view>
 
 namespace heraldo {
 
@@ -13,8 +12,9 @@ class EntryHistory {
   static constexpr std::size_t kCapacity = 20;
 
   void clear() { size_ = 0; }
-  // Adds the current line; the oldest of 20 lines is dropped.
-  void push(std::string_view line);
+  // Takes the text of `line` over as the current line (leaving `line` with
+  // some other text) and returns it; the oldest of 20 lines is dropped.
+  const std::string& push(std::string& line);
   std::size_t size() const { return size_; }
   // Line i counted from the oldest kept line (0) to the current line (size - 1).
   const std::string& line(std::size_t i) const {

@@ -57,15 +57,15 @@ SearchSummary ListSearch::run(ListLineReader& list) {
   while (list.next(line)) {
     if (line.starts_with(kAreaHeaderStart) && !readAreaHeader(list, line)) break;
     if (!inArea_) continue;  // the header file's copy at the top of the list
-    history_.push(line);
+    const std::string& current = history_.push(line);
     if (continuing_) {
-      if (beginsWithSpace(line)) {
-        if (!showContinuation(line)) return {SearchEnd::Quit, hits_};
+      if (beginsWithSpace(current)) {
+        if (!showContinuation(current)) return {SearchEnd::Quit, hits_};
         continue;
       }
       continuing_ = false;
     }
-    if (beginsPrintable(line) && matcher_.matches(line) && !showHit())
+    if (beginsPrintable(current) && matcher_.matches(current) && !showHit())
       return {SearchEnd::Quit, hits_};
   }
   writeClosing();
