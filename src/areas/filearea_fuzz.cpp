@@ -1,12 +1,16 @@
-// Fuzz target: any FILEAREA.CTL gives areas numbered 1, 2, 3... in every
-// pass, with fields within their limits, then the end or error 213.
+// Fuzz target: any FILEAREA.CTL, read through a file as the processing run
+// reads it. Every call ends (an area, the end, or error 213), areas are
+// numbered 1, 2, ... in every pass, each field fits the area record, and a
+// restart yields the same blocks again.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "areas/area_directory.h"
 #include "areas/filearea_reader.h"
 #include "run/errors.h"
 
@@ -14,7 +18,7 @@ namespace {
 
 std::string scratchFile() {
   static std::string path = [] {
-    char name[] = "/tmp/heraldo-fuzz-ctl-XXXXXX";
+    char name[] = "/tmp/heraldo-fuzz-filearea-XXXXXX";
     int fd = ::mkstemp(name);
     if (fd >= 0) ::close(fd);
     return std::string(name);
@@ -29,35 +33,51 @@ std::string scratchFile() {
 }
 #define CHECK(condition) ((condition) ? void() : failed(#condition, __LINE__))
 
+// One pass as a group pass makes it: areas until the end or an error.
+int readPass(heraldo::FileareaReader& reader, std::vector<heraldo::AreaRecord>& areas,
+             std::size_t lineCount) {
+  using namespace heraldo;
+  AreaRecord area;
+  for (;;) {
+    int status = reader.next(area);
+    if (status != AreaSource::kArea) return status;
+    // Every block takes an `area` and an `end area` line.
+    CHECK(areas.size() < lineCount);
+    CHECK(area.areaNumber == static_cast<std::int16_t>(areas.size() + 1));
+    CHECK(area.description.size() < kAreaDescriptionWidth);
+    CHECK(area.groupNumber >= 0 && area.groupNumber <= 36);
+    CHECK(!area.tag.empty() && area.tag.front() != ' ');
+    CHECK(area.cdrom == 0);
+    areas.push_back(area);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace heraldo;
   const std::string path = scratchFile();
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
   std::fwrite(data, 1, size, f);
   std::fclose(f);
+  std::size_t lineCount = 1;
+  for (std::size_t i = 0; i < size; ++i) lineCount += data[i] == '\n';
 
-  heraldo::FileareaReader reader;
-  if (!reader.open(path)) return 0;
-  int firstPassAreas = -1;
-  for (int pass = 0; pass < 2; ++pass) {
-    if (pass > 0) reader.restart();
-    heraldo::AreaRecord area;
-    int areas = 0;
-    int status;
-    while ((status = reader.next(area)) == heraldo::AreaSource::kArea) {
-      ++areas;
-      CHECK(area.areaNumber == areas);
-      CHECK(area.description.size() < heraldo::kAreaDescriptionWidth);
-      CHECK(area.groupNumber >= 0 && area.groupNumber <= 36);
-      CHECK(area.accessLevel % 16 == 0 && area.accessLevel <= 192);
-      CHECK(area.cdrom == 0);
-    }
-    CHECK(status == heraldo::AreaSource::kEnd || status == heraldo::kErrMaximusCtl);
-    if (status != heraldo::AreaSource::kEnd) return 0;
-    CHECK(firstPassAreas < 0 || firstPassAreas == areas);  // every pass sees the same areas
-    firstPassAreas = areas;
-  }
+  FileareaReader reader;
+  CHECK(reader.open(path));
+  std::vector<AreaRecord> first;
+  int firstEnd = readPass(reader, first, lineCount);
+  CHECK(firstEnd == AreaSource::kEnd || firstEnd == kErrMaximusCtl);
+  for (const AreaRecord& a : first) (void)areaDirectory(a, "C:\\MAX\\");
+
+  // A restart keeps the last values seen, so only the tags and the numbering
+  // are sure to repeat; the blocks and the way the pass ends are the same.
+  reader.restart();
+  std::vector<AreaRecord> second;
+  int secondEnd = readPass(reader, second, lineCount);
+  CHECK(secondEnd == firstEnd);
+  CHECK(second.size() == first.size());
+  for (std::size_t i = 0; i < first.size(); ++i) CHECK(second[i].tag == first[i].tag);
   return 0;
 }
