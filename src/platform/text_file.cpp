@@ -9,26 +9,37 @@ namespace heraldo {
 bool TextReader::open(std::string_view boardPath) {
   close();
   file_ = std::fopen(hostPath(boardPath).c_str(), "rb");
+  next_ = end_ = 0;
   ended_ = false;
   return file_ != nullptr;
 }
 
+bool TextReader::readBlock() {
+  next_ = end_ = 0;
+  if (ended_ || !file_ || block_.empty()) return false;
+  const std::size_t got = std::fread(block_.data(), 1, block_.size(), file_);
+  if (got < block_.size()) ended_ = true;
+  const void* ctrlZ = std::memchr(block_.data(), 0x1A, got);
+  if (ctrlZ) ended_ = true;
+  end_ = ctrlZ ? static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - block_.data()) : got;
+  return end_ > 0;
+}
+
 bool TextReader::readLine(std::string& line) {
   line.clear();
-  if (!file_ || ended_) return false;
   bool readAny = false;
-  for (;;) {
-    int c = std::getc(file_);
-    if (c == EOF || c == 0x1A) {
-      ended_ = true;
+  while (next_ < end_ || readBlock()) {
+    readAny = true;
+    const char* start = block_.data() + next_;
+    const void* lineFeed = std::memchr(start, '\n', end_ - next_);
+    if (lineFeed) {
+      const char* stop = static_cast<const char*>(lineFeed);
+      line.append(start, stop);
+      next_ += static_cast<std::size_t>(stop - start) + 1;
       break;
     }
-    readAny = true;
-    if (c == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      return true;
-    }
-    line.push_back(static_cast<char>(c));
+    line.append(start, end_ - next_);
+    next_ = end_;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return readAny;
@@ -37,6 +48,7 @@ bool TextReader::readLine(std::string& line) {
 void TextReader::close() {
   if (file_) std::fclose(file_);
   file_ = nullptr;
+  next_ = end_ = 0;
 }
 
 bool TextWriter::create(std::string_view boardPath) {

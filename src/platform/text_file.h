@@ -4,13 +4,16 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace heraldo {
 
+// Reads in large blocks: lists and section files of a large board run to
+// tens of megabytes.
 class TextReader {
  public:
-  TextReader() = default;
-  explicit TextReader(std::string_view boardPath) { open(boardPath); }
+  explicit TextReader(std::size_t blockSize = 64 * 1024) : block_(blockSize) {}
+  explicit TextReader(std::string_view boardPath) : block_(64 * 1024) { open(boardPath); }
   ~TextReader() { close(); }
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
@@ -23,8 +26,14 @@ class TextReader {
   void close();
 
  private:
+  // Reads the next block, cut at a Ctrl-Z; false when nothing more came.
+  bool readBlock();
+
   std::FILE* file_ = nullptr;
-  bool ended_ = false;
+  std::vector<char> block_;
+  std::size_t next_ = 0;  // first byte of the block not yet handed out
+  std::size_t end_ = 0;   // end of the bytes read into the block
+  bool ended_ = false;    // end of file or Ctrl-Z seen: no more blocks
 };
 
 class TextWriter {

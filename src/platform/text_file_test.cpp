@@ -8,8 +8,9 @@
 namespace heraldo {
 namespace {
 
-std::vector<std::string> readLines(const std::string& path) {
-  TextReader in(path);
+std::vector<std::string> readLines(const std::string& path, std::size_t blockSize = 64 * 1024) {
+  TextReader in(blockSize);
+  EXPECT_TRUE(in.open(path));
   std::vector<std::string> lines;
   std::string line;
   while (in.readLine(line)) lines.push_back(line);
@@ -26,6 +27,16 @@ TEST(TextReader, LfAndCrLfReadAlikeCtrlZEnds) {
   EXPECT_EQ(readLines(dir / "long.txt"), (std::vector<std::string>{std::string(5000, 'x'), "next"}));
   test::writeFile(dir / "empty.txt", "");
   EXPECT_TRUE(readLines(dir / "empty.txt").empty());
+}
+
+TEST(TextReader, BlockBoundariesDoNotChangeTheLines) {
+  test::TempDir dir;
+  const std::string text = "ab\r\n\r\ncde\nf\r\n" + std::string(70, 'g') + "\r\nlast\x1Atail";
+  test::writeFile(dir / "t.txt", text);
+  const std::vector<std::string> expected = {"ab", "", "cde", "f", std::string(70, 'g'), "last"};
+  for (std::size_t block : {1, 2, 3, 4, 5, 7, 64, 100}) {
+    EXPECT_EQ(readLines(dir / "t.txt", block), expected) << "block size " << block;
+  }
 }
 
 TEST(TextWriter, WritesCrLfAndReportsLostWrites) {
