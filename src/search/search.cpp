@@ -5,8 +5,8 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/text_file.h"
 #include "run/errors.h"
-#include "search/list_file_reader.h"
 #include "search/reading_loop.h"
 #include "search/result_file.h"
 #include "search/search_dialogue.h"
@@ -28,7 +28,7 @@ void runSearch(const Settings& settings, std::uint32_t& startMark) {
 
   // The list is opened before the result file, so that a missing list
   // leaves the results of an earlier search untouched.
-  ListFileReader allFiles;
+  TextReader allFiles;
   if (config.alllistname.empty() || !allFiles.open(config.alllistname)) reportError(kErrAllList);
   ResultFile result;
   result.open(config);
