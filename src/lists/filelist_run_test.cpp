@@ -140,6 +140,7 @@ TEST_F(FilelistRun, WholeListsGroupListAndReports) {
   test::RunResult r = board.run("filelist");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find("not found"), std::string::npos) << r.output;
+  if (listDate(today()) != listDate(now)) GTEST_SKIP() << "the date changed during the run";
 
   const std::string date = listDate(now);
   const std::string utilsHeader =
