@@ -1,6 +1,6 @@
 #include "lists/line_copy.h"
 
-#include "lists/block_text_reader.h"
+#include "platform/text_file.h"
 
 namespace heraldo {
 
@@ -14,9 +14,9 @@ std::string substituteListDate(std::string_view line, std::string_view listDate)
 bool copyLines(std::string_view sourcePath, std::span<TextWriter* const> targets,
                std::optional<std::string_view> listDate) {
   if (sourcePath.empty()) return false;
-  BlockTextReader source;
+  TextReader source;
   if (!source.open(sourcePath)) return false;
-  std::string_view line;
+  std::string line;
   auto writeToAll = [&](std::string_view text) {
     for (TextWriter* target : targets) target->writeLine(text);
   };
