@@ -66,7 +66,7 @@ std::string resolveCase(const std::string& hostPath) {
   std::string resolved;
   std::size_t pos = 0;
   if (hostPath[0] == '/') {
-    resolved = "/";
+    resolved.assign(1, '/');
     pos = 1;
   }
   bool searching = true;
