@@ -24,9 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void check(bool ok) {
-  if (!ok) std::abort();
+// A failed check names itself before the abort that libFuzzer reports.
+[[noreturn]] void failed(const char* condition, int line) {
+  std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, line, condition);
+  std::abort();
 }
+#define CHECK(condition) ((condition) ? void() : failed(#condition, __LINE__))
 
 const std::string& scratchDir() {
   static std::string dir = [] {
@@ -106,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<StoredMessage> before, after;
   std::string why;
-  check(readMsgArea(dir, before, &why));
+  CHECK(readMsgArea(dir, before, &why));
   const std::map<std::string, std::string> filesBefore = directoryFiles(dir);
   std::uint64_t highest = 0;
   bool any = false;
@@ -120,15 +123,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   MessageBase base(StartRecord{0, 2});
   auto area = base.openArea(dir, OpenMode::Existing, AreaType::Msg, &why);
-  check(area != nullptr);
+  CHECK(area != nullptr);
   auto message = area->openNewMessage(&why);
-  check(message != nullptr);
+  CHECK(message != nullptr);
   const MessageHeader header = newHeader();
   const std::string control = std::string("\x01MSGID: 2:244/1234 0123abcd\x01PID: Heraldo/2") + '\0';
   const std::string text = "New files\rline two\r";
   const auto total = static_cast<std::uint32_t>(text.size());
-  check(message->write(WriteCall{false, &header, {}, total, control}, &why));
-  check(message->write(WriteCall{true, nullptr, text, total, {}}, &why));
+  CHECK(message->write(WriteCall{false, &header, {}, total, control}, &why));
+  CHECK(message->write(WriteCall{true, nullptr, text, total, {}}, &why));
   const bool stored = message->close(&why);
   message.reset();
   area->close();
@@ -136,21 +139,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::map<std::string, std::string> filesAfter = directoryFiles(dir);
   const std::uint64_t number = any ? highest + 1 : 2;
   if (!stored) {
-    check(number > 0xFFFFFFFFu);  // the only refusal a sound directory gives
-    check(filesAfter == filesBefore);
+    CHECK(number > 0xFFFFFFFFu);  // the only refusal a sound directory gives
+    CHECK(filesAfter == filesBefore);
     return 0;
   }
   const std::string newName = msgFileName(number);
-  check(filesBefore.count(newName) == 0 && filesAfter.count(newName) == 1);
+  CHECK(filesBefore.count(newName) == 0 && filesAfter.count(newName) == 1);
   filesAfter.erase(newName);
-  check(filesAfter == filesBefore);
+  CHECK(filesAfter == filesBefore);
 
-  check(readMsgArea(dir, after, &why));
-  check(after.size() == before.size() + 1);
-  for (std::size_t i = 0; i < before.size(); ++i) check(sameMessage(before[i], after[i]));
+  CHECK(readMsgArea(dir, after, &why));
+  CHECK(after.size() == before.size() + 1);
+  for (std::size_t i = 0; i < before.size(); ++i) CHECK(sameMessage(before[i], after[i]));
   const StoredMessage& added = after.back();
-  check(added.number == number && added.text == text);
-  check(added.control == control.substr(0, control.size() - 1));
-  check(added.header.subject == header.subject && added.header.from == header.from);
+  CHECK(added.number == number && added.text == text);
+  CHECK(added.control == control.substr(0, control.size() - 1));
+  CHECK(added.header.subject == header.subject && added.header.from == header.from);
   return 0;
 }

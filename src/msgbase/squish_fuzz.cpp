@@ -1,10 +1,10 @@
 // Fuzz target: a Squish base made from the input, opened for appending.
 // Input: a 16-bit length n, then n bytes of name.sqd, then name.sqi.
 //
-// Checked: a base the writer opens is one the reader accepts; two messages
-// appended read back last, in order, with every earlier message as before.
-// A base the writer refuses (at "open area" or at "open message") is left
-// byte for byte as it was.
+// Checked: a base the writer opens is one the reader accepts; the messages
+// appended (two, unless the base runs out of room) read back last, in order,
+// with every earlier message as before. A base the writer refuses (at "open
+// area", "open message" or "close message") is left byte for byte as it was.
 #include <unistd.h>
 
 #include <cstdint>
@@ -21,9 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void check(bool ok) {
-  if (!ok) std::abort();
+// A failed check names itself before the abort that libFuzzer reports.
+[[noreturn]] void failed(const char* condition, int line) {
+  std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, line, condition);
+  std::abort();
 }
+#define CHECK(condition) ((condition) ? void() : failed(#condition, __LINE__))
 
 const std::string& scratchDir() {
   static std::string dir = [] {
@@ -80,8 +83,8 @@ bool append(const std::string& name, const std::string& subject, const std::stri
   header.dateText = "07 Mar 95  14:05:09";
   const std::string control = std::string("\x01MSGID: 2:244/1234 0123abcd") + '\0';
   const auto total = static_cast<std::uint32_t>(text.size());
-  check(message->write(WriteCall{false, &header, {}, total, control}, &why));
-  check(message->write(WriteCall{true, nullptr, text, total, {}}, &why));
+  CHECK(message->write(WriteCall{false, &header, {}, total, control}, &why));
+  CHECK(message->write(WriteCall{true, nullptr, text, total, {}}, &why));
   bool stored = message->close(&why);
   message.reset();
   area->close();
@@ -97,24 +100,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string name = scratchDir() + "/base";
   writeBytes(name + ".sqd", data + 2, dataLength);
   writeBytes(name + ".sqi", data + 2 + dataLength, size - 2 - dataLength);
-  const std::string sqd = readBytes(name + ".sqd"), sqi = readBytes(name + ".sqi");
 
   std::vector<StoredMessage> before, after;
   std::string why;
   const bool readable = readSquishBase(name, before, &why);
-  if (!append(name, "first added", "text one\r")) {
-    check(readBytes(name + ".sqd") == sqd && readBytes(name + ".sqi") == sqi);
-    return 0;
+  // Two messages, one after the other. A refusal (a damaged base, or one
+  // without room for the message or its UMSGID) changes no byte.
+  const std::string subjects[] = {"first added", "second added"};
+  const std::string texts[] = {"text one\r", "text two\r"};
+  std::size_t added = 0;
+  for (; added < 2; ++added) {
+    const std::string sqd = readBytes(name + ".sqd"), sqi = readBytes(name + ".sqi");
+    if (!append(name, subjects[added], texts[added])) {
+      CHECK(readBytes(name + ".sqd") == sqd && readBytes(name + ".sqi") == sqi);
+      break;
+    }
+    CHECK(readable);  // the writer never takes a base the reader refuses
   }
-  check(readable);
-  check(append(name, "second added", "text two\r"));
-  check(readSquishBase(name, after, &why));
-  check(after.size() == before.size() + 2);
-  for (std::size_t i = 0; i < before.size(); ++i) check(sameMessage(before[i], after[i]));
-  const StoredMessage& first = after[before.size()];
-  const StoredMessage& second = after[before.size() + 1];
-  check(first.header.subject == "first added" && first.text == "text one\r");
-  check(second.header.subject == "second added" && second.text == "text two\r");
-  check(second.header.umsgid > first.header.umsgid);
+  if (added == 0) return 0;
+  CHECK(readSquishBase(name, after, &why));
+  CHECK(after.size() == before.size() + added);
+  for (std::size_t i = 0; i < before.size(); ++i) CHECK(sameMessage(before[i], after[i]));
+  for (std::size_t k = 0; k < added; ++k) {
+    const StoredMessage& m = after[before.size() + k];
+    CHECK(m.header.subject == subjects[k] && m.text == texts[k]);
+    if (k > 0) CHECK(m.header.umsgid > after[before.size() + k - 1].header.umsgid);
+  }
   return 0;
 }

@@ -27,9 +27,12 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kMessagesStored = 3;
 
-void check(bool ok) {
-  if (!ok) std::abort();
+// A failed check names itself before the abort that libFuzzer reports.
+[[noreturn]] void failed(const char* condition, int line) {
+  std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, line, condition);
+  std::abort();
 }
+#define CHECK(condition) ((condition) ? void() : failed(#condition, __LINE__))
 
 const std::string& scratchDir() {
   static std::string dir = [] {
@@ -77,15 +80,15 @@ void store(heraldo::MessageBase& base, const heraldo::HandoffRecord& record, con
   using namespace heraldo;
   std::string why;
   auto opened = base.openArea(area, OpenMode::CreateIfNeeded, type, &why);
-  check(opened != nullptr);
+  CHECK(opened != nullptr);
   auto message = opened->openNewMessage(&why);
-  check(message != nullptr);
+  CHECK(message != nullptr);
   MessageHeader header = headerRecordOf(record);
   std::string control = record.control + '\0';
   auto total = static_cast<std::uint32_t>(text.size());
-  check(message->write(WriteCall{false, &header, {}, total, control}, &why));
-  check(message->write(WriteCall{true, nullptr, text, total, {}}, &why));
-  check(message->close(&why));
+  CHECK(message->write(WriteCall{false, &header, {}, total, control}, &why));
+  CHECK(message->write(WriteCall{true, nullptr, text, total, {}}, &why));
+  CHECK(message->close(&why));
   opened->close();
 }
 
@@ -114,20 +117,20 @@ void checkReadBack(const heraldo::StoredMessage& stored, const heraldo::HandoffR
                    const std::string& text, heraldo::AreaType type) {
   using namespace heraldo;
   const MessageHeader& h = stored.header;
-  check(h.from == record.sender.substr(0, 35) && h.to == record.addressee.substr(0, 35));
-  check(h.subject == record.subject.substr(0, 71) && h.dateText == record.dateText.substr(0, 19));
-  check((h.attributes & kAttrLocal) != 0);
+  CHECK(h.from == record.sender.substr(0, 35) && h.to == record.addressee.substr(0, 35));
+  CHECK(h.subject == record.subject.substr(0, 71) && h.dateText == record.dateText.substr(0, 19));
+  CHECK((h.attributes & kAttrLocal) != 0);
   const MessageHeader expected = headerRecordOf(record);
-  check(h.written == expected.written && h.arrived == expected.written);
-  check(h.origin.net == record.net && h.origin.node == record.node);
+  CHECK(h.written == expected.written && h.arrived == expected.written);
+  CHECK(h.origin.net == record.net && h.origin.node == record.node);
   if (type == AreaType::Squish) {
-    check(h.origin == expected.origin && h.destination == expected.destination);
-    check(stored.control == record.control && stored.text == text);
+    CHECK(h.origin == expected.origin && h.destination == expected.destination);
+    CHECK(stored.control == record.control && stored.text == text);
   } else if (record.control.find('\r') == std::string::npos && !startsLikeKludge(text, record.control)) {
     // A *.MSG file keeps control lines in its text, ended by CR: only
     // control information without CR, and a text that does not itself begin
     // like a control line, come back apart exactly.
-    check(stored.control == msgControl(record.control) && stored.text == text);
+    CHECK(stored.control == msgControl(record.control) && stored.text == text);
   }
 }
 
@@ -144,22 +147,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::vector<Reference> expected = referenceMessages(data, size);
   HandoffReader reader;
-  check(reader.open(path));
+  CHECK(reader.open(path));
   std::vector<std::pair<HandoffRecord, std::string>> messages;
   HandoffRecord record;
   std::string text;
   while (reader.next(record, text)) {
-    check(messages.size() < expected.size());
+    CHECK(messages.size() < expected.size());
     const Reference& ref = expected[messages.size()];
-    check(sameRecord(record, decodeHandoffRecord(ref.record)) && text == ref.text);
-    check(record.sender.size() <= 36 && record.subject.size() <= 72 && record.areaPath.size() <= 100);
+    CHECK(sameRecord(record, decodeHandoffRecord(ref.record)) && text == ref.text);
+    CHECK(record.sender.size() <= 36 && record.subject.size() <= 72 && record.areaPath.size() <= 100);
     // Encoding what was read gives the same record again (fields cut to
     // their widths less the NUL).
     HandoffRecord again = decodeHandoffRecord(encodeHandoffRecord(record));
-    check(again.sender == record.sender.substr(0, 35) && again.areaPath == record.areaPath.substr(0, 99));
+    CHECK(again.sender == record.sender.substr(0, 35) && again.areaPath == record.areaPath.substr(0, 99));
     messages.emplace_back(record, text);
   }
-  check(messages.size() == expected.size());
+  CHECK(messages.size() == expected.size());
 
   // Each message into a scratch area of the type its path names.
   fs::remove_all(dir + "/msg");
@@ -174,16 +177,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store(base, r, t, dir + (squish ? "/sq" : "/msg"), target.type);
     (squish ? toSquish : toMsg).push_back(i);
   }
-  check(base.stop() == 0);
+  CHECK(base.stop() == 0);
   std::vector<StoredMessage> stored;
   std::string why;
   if (!toSquish.empty()) {
-    check(readSquishBase(dir + "/sq", stored, &why) && stored.size() == toSquish.size());
+    CHECK(readSquishBase(dir + "/sq", stored, &why) && stored.size() == toSquish.size());
     for (std::size_t k = 0; k < stored.size(); ++k)
       checkReadBack(stored[k], messages[toSquish[k]].first, messages[toSquish[k]].second, AreaType::Squish);
   }
   if (!toMsg.empty()) {
-    check(readMsgArea(dir + "/msg", stored, &why) && stored.size() == toMsg.size());
+    CHECK(readMsgArea(dir + "/msg", stored, &why) && stored.size() == toMsg.size());
     for (std::size_t k = 0; k < stored.size(); ++k)
       checkReadBack(stored[k], messages[toMsg[k]].first, messages[toMsg[k]].second, AreaType::Msg);
   }
