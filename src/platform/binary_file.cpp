@@ -50,6 +50,8 @@ std::size_t BinaryFile::read(void* data, std::size_t n) {
   return std::fread(data, 1, n, file_);
 }
 
+bool BinaryFile::readFailed() const { return file_ && std::ferror(file_) != 0; }
+
 bool BinaryFile::write(const void* data, std::size_t n) {
   if (!file_) return false;
   if (n > 0 && std::fwrite(data, 1, n, file_) != n) failed_ = true;

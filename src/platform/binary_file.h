@@ -33,6 +33,8 @@ class BinaryFile {
   bool seekEnd();
   std::uint64_t size();
   bool failed() const { return failed_; }
+  // True once a read met an error rather than the end of the file.
+  bool readFailed() const;
   // Flushes and closes; false when anything written was lost.
   bool close();
 

@@ -9,7 +9,7 @@ bool HandoffReader::next(HandoffRecord& record, std::string& text) {
   text.clear();
   char c;
   while (file_.read(&c, 1) == 1 && c != '\0') text += c;
-  return true;
+  return !failed();
 }
 
 }  // namespace heraldo

@@ -14,10 +14,14 @@ class HandoffReader {
  public:
   bool open(std::string_view path) { return file_.open(path, BinaryFile::Mode::Read); }
 
-  // The next message; false once no whole record is left. The text keeps
-  // every byte before its NUL, however many (49,999 were once the limit;
-  // nothing is cut now).
+  // The next message; false once no whole record is left, or when reading
+  // failed (then failed() is true and the message met is not handed out).
+  // The text keeps every byte before its NUL, however many (49,999 were
+  // once the limit; nothing is cut now).
   bool next(HandoffRecord& record, std::string& text);
+  // A read error, as opposed to the end of the file: the messages after it
+  // are unknown.
+  bool failed() const { return file_.readFailed(); }
 
  private:
   BinaryFile file_;

@@ -186,5 +186,19 @@ TEST_F(HeraldowKill, AtManyMomentsLeavesBothAreasValidWithEveryEarlierMessage) {
   EXPECT_EQ(checkAdded(msgs, msgsBefore, msgSubjects, "last run"), msgSubjects.size());
 }
 
+// A hand-off file whose reads fail (here a directory: opening it works, every
+// read fails) is no empty file: heraldow ends with status 1, so that heraldo
+// keeps the file, instead of reporting success with nothing stored.
+TEST(HeraldowReadFailure, HandoffFileThatCannotBeReadEndsWithStatusOne) {
+  test::TempDir tmp;
+  test::makeDirs(tmp / "handoff");
+  test::RunOptions options;
+  options.cwd = tmp.path();
+  test::RunResult r = test::runProgram(test::heraldowExe(), {"handoff"}, options);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.output, "");
+  EXPECT_NE(r.errors.find("cannot read the hand-off file handoff"), std::string::npos) << r.errors;
+}
+
 }  // namespace
 }  // namespace heraldo

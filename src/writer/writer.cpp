@@ -78,6 +78,12 @@ int runWriter(int argc, char** argv) {
         return 1;
     }
   }
+  // A read error is no end of the file: heraldo must keep the file, as the
+  // messages after the error were never stored.
+  if (handoff.failed()) {
+    explain("cannot read the hand-off file " + std::string(argv[1]));
+    return 1;
+  }
   return base.stop();
 }
 
