@@ -1,6 +1,7 @@
 #include "platform/dir_search.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -46,14 +47,12 @@ std::vector<FoundFile> findNormalFiles(std::string_view boardDir) {
   if (dir.back() != '/') dir += '/';
   DIR* d = ::opendir(dir.c_str());
   if (!d) return files;
-  std::string path = dir;
+  const int dirFd = ::dirfd(d);
   while (dirent* e = ::readdir(d)) {
     if (e->d_name[0] == '.') continue;
     if (e->d_type != DT_REG && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) continue;
-    path.resize(dir.size());
-    path += e->d_name;
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    struct stat st;  // relative to the open directory: no path walk per file
+    if (::fstatat(dirFd, e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
     FoundFile f;
     f.name = e->d_name;
     f.size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<std::uint32_t>(st.st_size);
