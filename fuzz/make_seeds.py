@@ -77,7 +77,7 @@ def filearea_seeds():
     seed("filearea", "no_line_end", b"area X\nend area")
 
 
-def files_bbs_seeds():
+def list_entry_seeds():
     bbs = (
         "FOO.ZIP    [12] A fine archive of tools for the sysop who wants everything - "
         "and a long description/with slashes to split\r\n"
@@ -91,10 +91,10 @@ def files_bbs_seeds():
         "NUL.ZIP before\0after\r\n"
     )
     data = bbs.encode("latin-1")
-    seed("files_bbs", "counters", bytes([5, 0, 200, 0x1C]) + data)
-    seed("files_bbs", "nocounter_forcemulti", bytes([5, 3, 3, 0x44]) + data)
-    seed("files_bbs", "wide_space", bytes([60, 1 | 4, 9, 0x20]) + data)
-    seed("files_bbs", "no_final_line_end", bytes([0, 0, 1, 1]) + b"FOO.ZIP " + b"w-" * 40)
+    seed("list_entry", "counters", bytes([5, 0, 200, 0x1C]) + data)
+    seed("list_entry", "nocounter_forcemulti", bytes([5, 3, 3, 0x44]) + data)
+    seed("list_entry", "wide_space", bytes([60, 1 | 4, 9, 0x20]) + data)
+    seed("list_entry", "no_final_line_end", bytes([0, 0, 1, 1]) + b"FOO.ZIP " + b"w-" * 40)
 
 
 def snapshot_record(name, size, date, time):
@@ -173,7 +173,7 @@ def main():
         sys.exit("usage: make_seeds.py <heraldow>")
     sysfile_seeds()
     filearea_seeds()
-    files_bbs_seeds()
+    list_entry_seeds()
     snapshot_seeds()
     handoff_seeds()
     base_seeds(os.path.abspath(sys.argv[1]))
