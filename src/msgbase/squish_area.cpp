@@ -148,8 +148,15 @@ std::unique_ptr<SquishArea> SquishArea::open(std::string_view nameView, OpenMode
     setWhy(why, failureText("cannot open " + files.index, area->index_.lastError()));
     return nullptr;
   }
+  // Checked under the lock when it can be had, so that a header that
+  // another writer is rewriting at this moment is never taken for damage.
+  // (Without the lock the check is made all the same; "open message" then
+  // fails on the lock.)
+  bool locked = area->data_.lockFirstByte(options.lockPatience);
   SquishBaseHeader header;
-  if (!area->readCheckedHeader(header, why)) return nullptr;
+  bool sound = area->readCheckedHeader(header, why);
+  if (locked) area->data_.unlockFirstByte();
+  if (!sound) return nullptr;
   return area;
 }
 
