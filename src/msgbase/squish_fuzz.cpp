@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "msgbase/area_reader.h"
@@ -34,8 +35,17 @@ const std::string& scratchDir() {
                                                        : "/tmp/heraldo-fuzz-squish-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    return std::string(::mkdtemp(name.data()) ? name.data() : "/tmp");
+    if (!::mkdtemp(name.data())) std::abort();  // no scratch room: nothing can be checked
+    return std::string(name.data());
   }();
+  // Registered once `dir` is made, so that it runs before `dir` is destroyed.
+  static const bool removedAtExit = [] {
+    return std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(dir, ignored);
+    }) == 0;
+  }();
+  (void)removedAtExit;
   return dir;
 }
 

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <string_view>
 #include <vector>
 
@@ -56,7 +57,8 @@ const std::string& scratchDir() {
                                                        : "/tmp/heraldo-fuzz-entry-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    std::string made = ::mkdtemp(name.data()) ? name.data() : "/tmp";
+    if (!::mkdtemp(name.data())) std::abort();  // no scratch room: nothing can be checked
+    std::string made = name.data();
     fs::create_directories(made + "/area");
     for (std::size_t i = 0; i < areaFiles().size(); ++i) {
       if (std::FILE* f = std::fopen((made + "/area/" + areaFiles()[i]).c_str(), "wb")) {
@@ -67,6 +69,14 @@ const std::string& scratchDir() {
     }
     return made;
   }();
+  // Registered once `dir` is made, so that it runs before `dir` is destroyed.
+  static const bool removedAtExit = [] {
+    return std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(dir, ignored);
+    }) == 0;
+  }();
+  (void)removedAtExit;
   return dir;
 }
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <string_view>
 #include <vector>
 
@@ -40,8 +41,17 @@ const std::string& scratchDir() {
                                                        : "/tmp/heraldo-fuzz-handoff-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    return std::string(::mkdtemp(name.data()) ? name.data() : "/tmp");
+    if (!::mkdtemp(name.data())) std::abort();  // no scratch room: nothing can be checked
+    return std::string(name.data());
   }();
+  // Registered once `dir` is made, so that it runs before `dir` is destroyed.
+  static const bool removedAtExit = [] {
+    return std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(dir, ignored);
+    }) == 0;
+  }();
+  (void)removedAtExit;
   return dir;
 }
 
