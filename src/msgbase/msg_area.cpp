@@ -56,16 +56,15 @@ class MsgFileMessage : public NewMessage {
         return false;
       }
       std::uint64_t highest = 0;
-      bool any = false;
       for (const std::string& name : names) {
         if (auto n = msgFileNumber(name)) {
-          any = true;
           if (*n > highest) highest = *n;
         }
       }
       // Echomail tossers keep 1.msg as their high-water mark and never
-      // export it, so an empty area starts at 2.
-      std::uint64_t number = any ? highest + 1 : 2;
+      // export it, so no new message is ever numbered 1 (an empty area, or
+      // one holding only 0.msg, continues at 2).
+      std::uint64_t number = highest >= 1 ? highest + 1 : 2;
       if (number > 0xFFFFFFFFu) {
         setWhy(why, "no message number left in " + area_.directory());
         return false;

@@ -84,6 +84,7 @@ TEST_F(MsgAreaTest, NextNumberFollowsTheHighestMessageFileOfAnyCaseOrSize) {
       {{"readme.txt", "12.msg.bak", "x1.msg", ".msg", "LASTREAD"}, "2.msg"},
       {{"9.msg/"}, "10.msg"},  // a directory of that name is not overwritten either
       {{"0009.msg"}, "10.msg"},
+      {{"0.msg"}, "2.msg"},  // never 1.msg, the tossers' high-water mark
   };
   int n = 0;
   for (const Case& c : cases) {
