@@ -3,7 +3,7 @@
 // message and other names), a 16-bit length and the file's bytes.
 //
 // Checked: one message appended reads back last, under the number one above
-// the highest present (2 in an area without any); every earlier message
+// the highest present, never 1 (2 in an area without any); every earlier message
 // reads back as before and every file present before keeps its bytes. When
 // the message cannot be stored, the directory is left exactly as it was.
 #include <cstdint>
@@ -122,13 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CHECK(readMsgArea(dir, before, &why));
   const std::map<std::string, std::string> filesBefore = directoryFiles(dir);
   std::uint64_t highest = 0;
-  bool any = false;
   for (const auto& [name, bytes] : filesBefore) {
     std::string bare = name.back() == '/' ? name.substr(0, name.size() - 1) : name;
-    if (auto n = msgFileNumber(bare)) {
-      any = true;
-      highest = std::max(highest, *n);
-    }
+    if (auto n = msgFileNumber(bare)) highest = std::max(highest, *n);
   }
 
   MessageBase base(StartRecord{0, 2});
@@ -147,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   area->close();
 
   std::map<std::string, std::string> filesAfter = directoryFiles(dir);
-  const std::uint64_t number = any ? highest + 1 : 2;
+  const std::uint64_t number = highest >= 1 ? highest + 1 : 2;
   if (!stored) {
     CHECK(number > 0xFFFFFFFFu);  // the only refusal a sound directory gives
     CHECK(filesAfter == filesBefore);
