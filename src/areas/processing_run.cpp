@@ -108,8 +108,8 @@ class ProcessingRun {
   }
 
   void openSectionFiles() {
-    if (!sections_.tempInf.create(sections_.tempInfPath)) reportError(kErrTempFile);
-    if (mode_ == RunMode::Filelist && !sections_.ntempInf.create(sections_.ntempInfPath))
+    if (!sections_.tempInf.createWorkFile(sections_.tempInfPath)) reportError(kErrTempFile);
+    if (mode_ == RunMode::Filelist && !sections_.ntempInf.createWorkFile(sections_.ntempInfPath))
       reportError(kErrTempFile);
   }
 

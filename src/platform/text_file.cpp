@@ -1,8 +1,12 @@
 #include "platform/text_file.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "platform/host_path.h"
+#include "platform/work_file.h"
 
 namespace heraldo {
 
@@ -55,6 +59,20 @@ bool TextWriter::create(std::string_view boardPath) {
   close();
   failed_ = false;
   file_ = std::fopen(hostPath(boardPath).c_str(), "wb");
+  return file_ != nullptr;
+}
+
+bool TextWriter::createWorkFile(std::string_view boardPath) {
+  close();
+  failed_ = false;
+  int error = 0;
+  int fd = heraldo::createWorkFile(boardPath, error);
+  if (fd < 0) {
+    errno = error;
+    return false;
+  }
+  file_ = ::fdopen(fd, "wb");
+  if (!file_) ::close(fd);
   return file_ != nullptr;
 }
 

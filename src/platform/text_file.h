@@ -45,6 +45,9 @@ class TextWriter {
 
   // Creates the file or empties an existing one.
   bool create(std::string_view boardPath);
+  // Creates the file as a work file of the program's own (see work_file.h):
+  // whatever was at the name is removed, a planted link is never followed.
+  bool createWorkFile(std::string_view boardPath);
   // Opens for appending, creating the file when missing.
   bool openAppend(std::string_view boardPath);
   bool isOpen() const { return file_ != nullptr; }

@@ -1,0 +1,142 @@
+#include "platform/replaced_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+
+#include "platform/clock.h"
+#include "platform/host_path.h"
+
+namespace heraldo {
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+std::string directoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// A temporary file of our own in `dir`: created exclusively under a random
+// name, so nothing planted there is ever opened.
+int createTemporary(const std::string& dir, std::string& path, int& error) {
+  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::mt19937_64 random(entropySeed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = ".heraldo-";
+    for (int i = 0; i < 12; ++i) name += digits[random() % 36];
+    path = dir + "/" + name + ".tmp";
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    error = errno;
+    if (error != EEXIST) break;
+  }
+  path.clear();
+  return -1;
+}
+
+void syncDirectory(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);  // some file systems cannot sync a directory; the rename stands
+  ::close(fd);
+}
+
+}  // namespace
+
+bool ReplacedFile::open(std::string_view boardPath) {
+  discard();
+  error_ = 0;
+  target_ = hostPath(boardPath);
+  dir_ = directoryOf(target_);
+  struct stat st;
+  const bool targetExists = ::lstat(target_.c_str(), &st) == 0;
+  if (targetExists && S_ISDIR(st.st_mode)) {
+    error_ = EISDIR;
+    return false;
+  }
+  int error = 0;
+  fd_ = createTemporary(dir_, tempPath_, error);
+  if (fd_ < 0) {
+    error_ = error ? error : EIO;
+    return false;
+  }
+  // The replacement keeps the permissions of the file it replaces.
+  if (targetExists && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & 07777);
+  buffer_.reserve(kBufferSize);
+  return true;
+}
+
+void ReplacedFile::fail(int error) {
+  if (error_ == 0) error_ = error ? error : EIO;
+}
+
+bool ReplacedFile::flushBuffer() {
+  const char* p = buffer_.data();
+  std::size_t n = buffer_.size();
+  while (n > 0 && error_ == 0) {
+    ssize_t put = ::write(fd_, p, n);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      fail(put < 0 ? errno : ENOSPC);
+      break;
+    }
+    p += put;
+    n -= static_cast<std::size_t>(put);
+  }
+  buffer_.clear();
+  return error_ == 0;
+}
+
+void ReplacedFile::write(const void* data, std::size_t n) {
+  if (fd_ < 0 || error_ != 0) return;
+  buffer_.append(static_cast<const char*>(data), n);
+  if (buffer_.size() >= kBufferSize) flushBuffer();
+}
+
+void ReplacedFile::writeText(std::string_view text) {
+  if (fd_ < 0 || error_ != 0) return;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t nl = text.find('\n', start);
+    std::size_t end = nl == std::string_view::npos ? text.size() : nl;
+    buffer_.append(text.data() + start, end - start);
+    if (nl == std::string_view::npos) break;
+    buffer_.append("\r\n", 2);
+    start = nl + 1;
+  }
+  if (buffer_.size() >= kBufferSize) flushBuffer();
+}
+
+bool ReplacedFile::commit() {
+  if (fd_ < 0) {
+    fail(EBADF);
+    return false;
+  }
+  if (flushBuffer() && ::fsync(fd_) != 0) fail(errno);
+  if (::close(fd_) != 0) fail(errno);
+  fd_ = -1;
+  if (error_ == 0 && ::rename(tempPath_.c_str(), target_.c_str()) != 0) fail(errno);
+  if (error_ != 0) {
+    discard();
+    return false;
+  }
+  tempPath_.clear();
+  syncDirectory(dir_);
+  return true;
+}
+
+void ReplacedFile::discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+  tempPath_.clear();
+  buffer_.clear();
+}
+
+}  // namespace heraldo
