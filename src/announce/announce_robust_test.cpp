@@ -101,6 +101,7 @@ TEST_F(AnnounceWriteFailure, FileSideFailuresStopBeforeAnyMessageIsStored) {
     const char* what;
     std::function<void()> arrange;
     std::string expectedLine;
+    bool fileSizeLimit = false;  // run with files limited to 1 kB (a disk that fills up)
   };
   const std::string fb = board.dir / "fb";
   const std::vector<Case> cases = {
@@ -108,8 +109,14 @@ TEST_F(AnnounceWriteFailure, FileSideFailuresStopBeforeAnyMessageIsStored) {
        [&] { writeConfig("", "", board.dir / "plain/fb"); },
        "Tempfile in filebase directory couldn't be created.\n"},
       {"TEMP.INF on a full disk",
-       [&] { fs::create_symlink("/dev/full", fb + "/TEMP.INF"); },
-       "Tempfile " + fb + "\\TEMP.INF couldn't be written completely.\n"},
+       [&] {
+         // A description long enough to fill TEMP.INF past the limit; the
+         // snapshot stays below it.
+         std::string words;
+         while (words.size() < 3000) words += "a long description ";
+         addFile("LONG.ZIP", words);
+       },
+       "Tempfile " + fb + "\\TEMP.INF couldn't be written completely.\n", true},
       {"snapshot on a full disk",
        [&] {
          fs::rename(fb + "/FILEBASE.001", fb + "/saved");
@@ -126,7 +133,15 @@ TEST_F(AnnounceWriteFailure, FileSideFailuresStopBeforeAnyMessageIsStored) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.arrange();
-    test::RunResult r = board.run("announce");
+    test::RunOptions options;
+    options.cwd = board.dir.path();
+    test::RunResult r =
+        c.fileSizeLimit
+            ? test::runProgram("/bin/bash",
+                               {"-c", "ulimit -f 1; trap '' XFSZ; exec '" + test::heraldoExe() +
+                                          "' announce"},
+                               options)
+            : board.run("announce");
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find(c.expectedLine), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("Written announce message"), std::string::npos) << r.output;
@@ -140,6 +155,12 @@ TEST_F(AnnounceWriteFailure, FileSideFailuresStopBeforeAnyMessageIsStored) {
 
     // Put the board back as it was before the case.
     for (const std::string& name : handoffFilesLeft()) fs::remove(board.dir / name);
+    if (c.fileSizeLimit) {
+      filesBbs.clear();
+      addFile("FOO.ZIP", "The first tool");
+      addFile("NEW.ZIP", "The second tool");
+      fs::remove(board.dir / "files/LONG.ZIP");
+    }
     fs::remove_all(fb + "/TEMP.INF");
     if (fs::exists(fb + "/saved")) {
       fs::remove_all(fb + "/FILEBASE.001");
