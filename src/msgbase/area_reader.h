@@ -14,7 +14,8 @@ namespace heraldo {
 
 struct StoredMessage {
   std::uint32_t number = 0;
-  // A *.MSG header has no zones, points or UMSGID: those stay 0.
+  // A *.MSG header has no zones, points or UMSGID: those stay 0. A JAM
+  // header's attributes are the JAM attribute word.
   MessageHeader header;
   std::string control;  // library form: SOH-introduced lines, no CR, no NUL
   std::string text;     // the body, CR line ends, without a closing NUL
@@ -31,5 +32,13 @@ bool readMsgArea(std::string_view dir, std::vector<StoredMessage>& messages, std
 // chain's frames. Any fault refuses the base with the reason.
 bool readSquishBase(std::string_view name, std::vector<StoredMessage>& messages,
                     std::string* why);
+
+// The messages of a JAM base (stem.jhr, .jdt, .jdx) in index order, numbered
+// BaseMsgNum + index position; deleted ones (an empty index record, or the
+// Deleted attribute) are left out. The whole base is checked: base header,
+// and every index record pointing at a sound message header whose subfields
+// and text lie inside their files. A record cut short at the end of the
+// index is not a message. Any fault refuses the base with the reason.
+bool readJamBase(std::string_view name, std::vector<StoredMessage>& messages, std::string* why);
 
 }  // namespace heraldo

@@ -1,5 +1,6 @@
 #include "msgbase/message_base.h"
 
+#include "msgbase/jam_area.h"
 #include "msgbase/msg_area.h"
 #include "msgbase/squish_area.h"
 
@@ -23,6 +24,9 @@ std::unique_ptr<Area> MessageBase::openArea(std::string_view name, OpenMode mode
       break;
     case AreaType::Squish:
       area = SquishArea::open(name, mode, options, why);
+      break;
+    case AreaType::Jam:
+      area = JamArea::open(name, mode, options, why);
       break;
   }
   if (!area) {

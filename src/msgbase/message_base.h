@@ -1,7 +1,7 @@
 #pragma once
 // heraldow's message-base layer: the seven operations it stores a message
 // with (start, open area, open a new message, write, close message, close
-// area, stop), writing *.MSG directories and Squish bases that board
+// area, stop), writing *.MSG directories, Squish and JAM bases that board
 // software reads and keeps extending.
 //
 // Use:   MessageBase base(StartRecord{});
@@ -28,6 +28,7 @@ namespace heraldo {
 enum class AreaType : std::uint16_t {
   Msg = 1,     // a directory of N.msg files
   Squish = 2,  // name.sqd + name.sqi
+  Jam = 8,     // name.jhr + name.jdt + name.jdx + name.jlr
 };
 
 enum class OpenMode {
@@ -46,6 +47,8 @@ struct StartRecord {
 struct AreaOptions {
   // How long "open message" waits for another program's lock on a Squish base.
   std::chrono::milliseconds lockPatience{5000};
+  // The same for a JAM base, whose writers wait longer by convention.
+  std::chrono::milliseconds jamLockPatience{10000};
   // How a new N.msg comes to its name.
   NewFile::Method msgFileMethod = NewFile::Method::Automatic;
 };

@@ -13,6 +13,14 @@ constexpr const char* kAttributeNames[18] = {
     "ReturnReceiptRequest",   "IsReturnReceipt",            "AuditRequest", "FileUpdateRequest",
     "Scanned", "UmsgidPresent"};
 
+// JAM attribute bits 0-31; bits 26-28 are not named by the format.
+constexpr const char* kJamAttributeNames[32] = {
+    "Local",     "InTransit", "Private",  "Read",     "Sent",       "KillSent", "ArchiveSent",
+    "Hold",      "Crash",     "Immediate", "Direct",  "Gate",       "FileRequest",
+    "FileAttach", "TruncFile", "KillFile", "ReceiptReq", "ConfirmReq", "Orphan", "Encrypt",
+    "Compress",  "Escaped",   "FPU",      "TypeLocal", "TypeEcho",  "TypeNet",  nullptr,
+    nullptr,     nullptr,     "NoDisp",   "Locked",   "Deleted"};
+
 std::string stampText(PackedStamp stamp) {
   StampParts p = unpackStamp(stamp);
   char buf[40];
@@ -52,6 +60,16 @@ void addLine(std::string& out, const char* label, const std::string& value) {
 
 }  // namespace
 
+std::string jamAttributeNames(std::uint32_t attributes) {
+  std::string names;
+  for (unsigned bit = 0; bit < 32; ++bit) {
+    if (!(attributes & (1u << bit))) continue;
+    if (!names.empty()) names += '|';
+    names += kJamAttributeNames[bit] ? kJamAttributeNames[bit] : "Bit" + std::to_string(bit);
+  }
+  return names.empty() ? "none" : names;
+}
+
 std::string attributeNames(std::uint32_t attributes) {
   std::string names;
   for (unsigned bit = 0; bit < 32; ++bit) {
@@ -71,12 +89,17 @@ std::string dumpMessage(const StoredMessage& m, AreaType type) {
   addLine(out, "  Subject:    ", h.subject);
   addLine(out, "  Date:       ", h.dateText);
   addLine(out, "  Written:    ", stampText(h.written));
-  addLine(out, "  Arrived:    ", stampText(h.arrived));
+  // A JAM message has a date received and a destination only when set.
+  if (type != AreaType::Jam || h.arrived != PackedStamp{})
+    addLine(out, "  Arrived:    ", stampText(h.arrived));
   addLine(out, "  Origin:     ", addressText(h.origin, type));
-  addLine(out, "  Dest:       ", addressText(h.destination, type));
+  if (type != AreaType::Jam || h.destination != NetAddress{})
+    addLine(out, "  Dest:       ", addressText(h.destination, type));
   char hex[16];
   std::snprintf(hex, sizeof hex, type == AreaType::Msg ? "0x%04X" : "0x%08X", h.attributes);
-  addLine(out, "  Attributes: ", std::string(hex) + " " + attributeNames(h.attributes));
+  addLine(out, "  Attributes: ", std::string(hex) + " " +
+                                     (type == AreaType::Jam ? jamAttributeNames(h.attributes)
+                                                            : attributeNames(h.attributes)));
   if (type == AreaType::Squish) addLine(out, "  UMSGID:     ", std::to_string(h.umsgid));
   std::size_t pos = 0;
   while (pos < m.control.size()) {

@@ -1,0 +1,115 @@
+#include <vector>
+
+#include "msgbase/area_reader.h"
+#include "msgbase/jam_base_header.h"
+#include "msgbase/jam_index.h"
+#include "msgbase/jam_message.h"
+#include "msgbase/jam_message_header.h"
+#include "msgbase/jam_names.h"
+#include "platform/shared_file.h"
+
+namespace heraldo {
+namespace {
+
+class JamReader {
+ public:
+  explicit JamReader(std::string name) : name_(std::move(name)), files_(jamFileNames(name_)) {}
+
+  bool read(std::vector<StoredMessage>& messages, std::string* why) {
+    messages.clear();
+    bool ok = openFiles() && readBaseHeader() && readMessages(messages);
+    if (!ok) messages.clear();
+    if (!ok && why) *why = problem_;
+    return ok;
+  }
+
+ private:
+  bool fail(std::string text) {
+    problem_ = std::move(text);
+    return false;
+  }
+  bool damaged(const std::string& text) { return fail("damaged JAM base " + name_ + ": " + text); }
+
+  bool openFiles() {
+    struct Opening {
+      SharedFile& file;
+      const std::string& path;
+      std::uint64_t& size;
+    };
+    for (Opening o : {Opening{header_, files_.header, headerSize_},
+                      Opening{text_, files_.text, textSize_},
+                      Opening{index_, files_.index, indexSize_}}) {
+      if (!o.file.open(o.path, SharedFile::Mode::Read))
+        return fail("cannot open " + o.path + ": " + std::string(errorText(o.file.lastError())));
+      if (!o.file.size(o.size)) return fail("cannot read the size of " + o.path);
+    }
+    return true;
+  }
+
+  bool readBaseHeader() {
+    std::uint8_t bytes[kJamBaseHeaderSize];
+    if (headerSize_ < sizeof bytes || !header_.readAt(0, bytes, sizeof bytes))
+      return damaged("base header cut short");
+    base_ = decodeJamBaseHeader(bytes);
+    if (base_.signature != kJamSignature) return damaged("base header signature missing");
+    return true;
+  }
+
+  bool readMessages(std::vector<StoredMessage>& messages) {
+    const std::uint64_t records = indexSize_ / kJamIndexRecordSize;
+    std::vector<std::uint8_t> index(records * kJamIndexRecordSize);
+    if (!index.empty() && !index_.readAt(0, index.data(), index.size()))
+      return damaged("index file cut short");
+    for (std::uint64_t i = 0; i < records; ++i) {
+      JamIndexRecord record = decodeJamIndexRecord(index.data() + i * kJamIndexRecordSize);
+      if (record.holdsNoMessage()) continue;
+      if (!readMessage(i, record.headerOffset, messages)) return false;
+    }
+    return true;
+  }
+
+  bool readMessage(std::uint64_t position, std::uint32_t offset,
+                   std::vector<StoredMessage>& messages) {
+    const std::string which = "index record " + std::to_string(position) + " (header at offset " +
+                              std::to_string(offset) + ")";
+    std::uint8_t fixed[kJamMessageHeaderSize];
+    if (offset < kJamBaseHeaderSize || offset + std::uint64_t{kJamMessageHeaderSize} > headerSize_ ||
+        !header_.readAt(offset, fixed, sizeof fixed))
+      return damaged(which + " points outside the header file");
+    JamMessageHeader header = decodeJamMessageHeader(fixed);
+    if (header.signature != kJamSignature) return damaged(which + ": no message header there");
+    const std::uint64_t subfieldsAt = offset + std::uint64_t{kJamMessageHeaderSize};
+    if (header.subfieldLen > headerSize_ - subfieldsAt)
+      return damaged(which + ": subfields reach past the end of the header file");
+    std::string subfieldBytes(header.subfieldLen, '\0');
+    std::vector<JamSubfield> subfields;
+    if ((!subfieldBytes.empty() && !header_.readAt(subfieldsAt, subfieldBytes.data(), subfieldBytes.size())) ||
+        !decodeJamSubfields(subfieldBytes, subfields))
+      return damaged(which + ": a subfield reaches past SubfieldLen");
+    if (std::uint64_t{header.offset} + header.txtLen > textSize_)
+      return damaged(which + ": text reaches past the end of the text file");
+    std::string text(header.txtLen, '\0');
+    if (!text.empty() && !text_.readAt(header.offset, text.data(), text.size()))
+      return damaged(which + ": text cannot be read");
+    if (header.attribute & kJamAttrDeleted) return true;
+    const std::uint64_t number = base_.baseMsgNum + position;
+    messages.push_back(storedMessageOf(static_cast<std::uint32_t>(number), header, subfields,
+                                       std::move(text)));
+    return true;
+  }
+
+  std::string name_;
+  JamFileNames files_;
+  SharedFile header_, text_, index_;
+  std::uint64_t headerSize_ = 0, textSize_ = 0, indexSize_ = 0;
+  JamBaseHeader base_;
+  std::string problem_;
+};
+
+}  // namespace
+
+bool readJamBase(std::string_view name, std::vector<StoredMessage>& messages, std::string* why) {
+  return JamReader(std::string(name)).read(messages, why);
+}
+
+}  // namespace heraldo
