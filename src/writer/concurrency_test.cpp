@@ -1,4 +1,5 @@
-// Several heraldow processes on one Squish base and one *.MSG area at once,
+// Several heraldow processes on one Squish base, one JAM base and one *.MSG
+// area at once,
 // and heraldow killed at unforeseen moments.
 #include <signal.h>
 #include <sys/wait.h>
@@ -37,14 +38,15 @@ TEST(HeraldowConcurrency, SeveralWritersAtOnceStoreEveryMessageOnce) {
   constexpr int kWriters = 4, kMessages = 30;
   test::TempDir tmp;
   test::makeDirs(tmp / "sq");
-  std::vector<std::string> squishSubjects, msgSubjects;
+  std::vector<std::string> squishSubjects, jamSubjects, msgSubjects;
   for (int w = 0; w < kWriters; ++w) {
     std::string handoff;
     for (int i = 0; i < kMessages; ++i) {
       std::string subject = "writer " + std::to_string(w) + " message " + std::to_string(i);
-      bool squish = i % 2 == 0;
-      (squish ? squishSubjects : msgSubjects).push_back(subject);
-      handoff += handoffMessage(exampleRecord(squish ? "$sq/base" : "msgs", subject), textOf(subject));
+      const char* areas[] = {"$sq/base", "!sq/echo", "msgs"};
+      std::vector<std::string>* lists[] = {&squishSubjects, &jamSubjects, &msgSubjects};
+      lists[i % 3]->push_back(subject);
+      handoff += handoffMessage(exampleRecord(areas[i % 3], subject), textOf(subject));
     }
     test::writeFile(tmp / ("h" + std::to_string(w)), handoff);
   }
@@ -61,13 +63,20 @@ TEST(HeraldowConcurrency, SeveralWritersAtOnceStoreEveryMessageOnce) {
   for (std::thread& t : writers) t.join();
   for (const test::RunResult& r : results) EXPECT_EQ(r.status, 0) << r.output << r.errors;
 
-  std::vector<StoredMessage> squish, msgs;
+  std::vector<StoredMessage> squish, jam, msgs;
   std::string why;
   ASSERT_TRUE(readSquishBase(tmp / "sq/base", squish, &why)) << why;
+  ASSERT_TRUE(readJamBase(tmp / "sq/echo", jam, &why)) << why;
   ASSERT_TRUE(readMsgArea(tmp / "msgs", msgs, &why)) << why;
   expectEachOnce(squish, squishSubjects);
+  expectEachOnce(jam, jamSubjects);
   expectEachOnce(msgs, msgSubjects);
   for (std::size_t i = 0; i < squish.size(); ++i) EXPECT_EQ(squish[i].header.umsgid, i + 1);
+  for (std::size_t i = 0; i < jam.size(); ++i) EXPECT_EQ(jam[i].number, i + 1);
+  // ActiveMsgs counts every message; the index holds nothing else.
+  std::string jhr = test::readFile(tmp / "sq/echo.jhr");
+  EXPECT_EQ(static_cast<unsigned char>(jhr[12]), jam.size());
+  EXPECT_EQ(test::readFile(tmp / "sq/echo.jdx").size(), 8 * jam.size());
   for (std::size_t i = 0; i < msgs.size(); ++i) EXPECT_EQ(msgs[i].number, i + 2);
   EXPECT_EQ(test::listDir(tmp / "msgs").size(), msgs.size());  // no temporary files left
 }
@@ -97,18 +106,21 @@ TEST(HeraldowKilled, AtAnyMomentLeavesValidAreasWithCompleteMessages) {
   std::string handoff;
   for (int i = 0; i < kMessages; ++i) {
     subjects.push_back("message " + std::to_string(i));
-    handoff += handoffMessage(exampleRecord(i % 2 ? "msgs" : "$sq/base", subjects.back()),
-                              textOf(subjects.back()));
+    const char* areas[] = {"$sq/base", "msgs", "!sq/echo", "msgs"};
+    handoff += handoffMessage(exampleRecord(areas[i % 4], subjects.back()), textOf(subjects.back()));
   }
   test::writeFile(tmp / "h", handoff);
 
-  std::size_t squishBefore = 0, msgBefore = 0;
+  std::size_t squishBefore = 0, jamBefore = 0, msgBefore = 0;
   for (int round = 0; round < 12; ++round) {
     runAndKill(tmp.path(), "h", 2000 + round * 9000);
-    std::vector<StoredMessage> squish, msgs;
+    std::vector<StoredMessage> squish, jam, msgs;
     std::string why;
     if (test::exists(tmp / "sq/base.sqd") && test::exists(tmp / "sq/base.sqi")) {
       ASSERT_TRUE(readSquishBase(tmp / "sq/base", squish, &why)) << "round " << round << ": " << why;
+    }
+    if (test::exists(tmp / "sq/echo.jhr")) {
+      ASSERT_TRUE(readJamBase(tmp / "sq/echo", jam, &why)) << "round " << round << ": " << why;
     }
     if (test::exists(tmp / "msgs")) {
       ASSERT_TRUE(readMsgArea(tmp / "msgs", msgs, &why)) << why;
@@ -117,12 +129,19 @@ TEST(HeraldowKilled, AtAnyMomentLeavesValidAreasWithCompleteMessages) {
     // whole messages, in hand-off order.
     ASSERT_GE(squish.size(), squishBefore);
     ASSERT_GE(msgs.size(), msgBefore);
+    ASSERT_GE(jam.size(), jamBefore);
     for (std::size_t i = squishBefore; i < squish.size(); ++i) {
-      EXPECT_EQ(squish[i].header.subject, subjects[2 * ((i - squishBefore) % (kMessages / 2))]);
+      EXPECT_EQ(squish[i].header.subject, subjects[4 * ((i - squishBefore) % (kMessages / 4))]);
       EXPECT_EQ(squish[i].text, textOf(squish[i].header.subject));
+    }
+    for (std::size_t i = jamBefore; i < jam.size(); ++i) {
+      EXPECT_EQ(jam[i].header.subject, subjects[4 * ((i - jamBefore) % (kMessages / 4)) + 2]);
+      EXPECT_EQ(jam[i].text, textOf(jam[i].header.subject));
+      EXPECT_EQ(jam[i].number, i + 1);
     }
     for (const StoredMessage& m : msgs) EXPECT_EQ(m.text, textOf(m.header.subject));
     squishBefore = squish.size();
+    jamBefore = jam.size();
     msgBefore = msgs.size();
   }
   test::RunOptions options;

@@ -19,6 +19,8 @@ MessageHeader headerRecordOf(const HandoffRecord& r) {
 TargetArea targetAreaOf(std::string_view areaPath) {
   if (!areaPath.empty() && areaPath.front() == '$')
     return TargetArea{std::string(areaPath.substr(1)), AreaType::Squish};
+  if (!areaPath.empty() && areaPath.front() == '!')
+    return TargetArea{std::string(areaPath.substr(1)), AreaType::Jam};
   return TargetArea{std::string(areaPath), AreaType::Msg};
 }
 

@@ -16,12 +16,13 @@ namespace heraldo {
 MessageHeader headerRecordOf(const HandoffRecord& record);
 
 struct TargetArea {
-  std::string name;  // without the leading '$'
+  std::string name;  // without the leading '$' or '!'
   AreaType type;
 };
 
-// A path that starts with '$' names a Squish base (the rest of the path);
-// any other path a *.MSG directory.
+// A path that starts with '$' names a Squish base, one that starts with '!'
+// a JAM base (the rest of the path, a stem); any other path a *.MSG
+// directory.
 TargetArea targetAreaOf(std::string_view areaPath);
 
 }  // namespace heraldo
