@@ -4,8 +4,9 @@
 Usage: fuzz/make_seeds.py <path to a built heraldow>
 
 The message-base seeds are real bases: heraldow stores hand-made
-announcements into a *.MSG area and a Squish base, and their files are
-packed into the input forms of the msg_area and squish targets.
+announcements into a *.MSG area, a Squish base and a JAM base, and their
+files are packed into the input forms of the msg_area, squish and jam
+targets.
 """
 import os
 import struct
@@ -151,6 +152,7 @@ def base_seeds(heraldow):
         for i in range(3):
             messages += handoff_record("$sq/base", "msg %d" % i) + b"text %d\r\0" % i
             messages += handoff_record("msgs", "msg %d" % i) + b"text %d\r\0" % i
+            messages += handoff_record("!sq/echo", "msg %d" % i) + b"text %d\r\0" % i
         with open(os.path.join(work, "h"), "wb") as f:
             f.write(messages)
         os.mkdir(os.path.join(work, "sq"))
@@ -166,6 +168,19 @@ def base_seeds(heraldow):
         seed("squish", "three_messages", struct.pack("<H", len(sqd)) + sqd + sqi)
         seed("squish", "empty_base", struct.pack("<H", 256) + sqd[:256] + b"")
         seed("squish", "index_cut_short", struct.pack("<H", len(sqd)) + sqd + sqi[:-5])
+        jam = {}
+        for ext in ("jhr", "jdt", "jdx"):
+            with open(os.path.join(work, "sq", "echo." + ext), "rb") as f:
+                jam[ext] = f.read()
+
+        def jam_seed(name, jhr, jdt, jdx):
+            seed("jam", name, struct.pack("<HH", len(jhr), len(jdt)) + jhr + jdt + jdx)
+
+        jam_seed("three_messages", jam["jhr"], jam["jdt"], jam["jdx"])
+        jam_seed("empty_base", jam["jhr"][:1024], b"", b"")
+        jam_seed("index_record_cut_short", jam["jhr"], jam["jdt"], jam["jdx"][:-3])
+        deleted = jam["jdx"][:8] + b"\xff" * 8 + jam["jdx"][16:]
+        jam_seed("deleted_record", jam["jhr"], jam["jdt"], deleted)
 
 
 def main():

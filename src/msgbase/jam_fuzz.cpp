@@ -1,0 +1,172 @@
+// Fuzz target: a JAM base made from the input, opened for appending.
+// Input: two 16-bit lengths h and t, then h bytes of name.jhr, t bytes of
+// name.jdt, and the rest as name.jdx (name.jlr is empty).
+//
+// Checked: a base the writer refuses (at "open area", "open message" or
+// "close message") is left byte for byte as it was. A base it appends to
+// keeps every byte it had, apart from the counters at 8-15 of the base
+// header and a record cut short at the end of the index, and gains the
+// message at the ends of the three files. When the reader accepted the base
+// before, it accepts it after, with the earlier messages unchanged and the
+// new ones last, in order. (An append checks only what it relies on, so it
+// may add to a base whose older messages the reader refuses.)
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "msgbase/area_reader.h"
+#include "msgbase/message_base.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A failed check names itself before the abort that libFuzzer reports.
+[[noreturn]] void failed(const char* condition, int line) {
+  std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, line, condition);
+  std::abort();
+}
+#define CHECK(condition) ((condition) ? void() : failed(#condition, __LINE__))
+
+const std::string& scratchDir() {
+  static std::string dir = [] {
+    std::string pattern = fs::is_directory("/dev/shm") ? "/dev/shm/heraldo-fuzz-jam-XXXXXX"
+                                                       : "/tmp/heraldo-fuzz-jam-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!::mkdtemp(name.data())) std::abort();  // no scratch room: nothing can be checked
+    return std::string(name.data());
+  }();
+  // Registered once `dir` is made, so that it runs before `dir` is destroyed.
+  static const bool removedAtExit = [] {
+    return std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(dir, ignored);
+    }) == 0;
+  }();
+  (void)removedAtExit;
+  return dir;
+}
+
+void writeBytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
+  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  }
+}
+
+std::string readBytes(const std::string& path) {
+  std::string bytes;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, f)) bytes.append(buf, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+struct Files {
+  std::string header, text, index;
+  bool operator==(const Files&) const = default;
+};
+
+Files readFiles(const std::string& name) {
+  return Files{readBytes(name + ".jhr"), readBytes(name + ".jdt"), readBytes(name + ".jdx")};
+}
+
+bool sameMessage(const heraldo::StoredMessage& a, const heraldo::StoredMessage& b) {
+  const heraldo::MessageHeader &x = a.header, &y = b.header;
+  return a.number == b.number && a.control == b.control && a.text == b.text &&
+         x.attributes == y.attributes && x.from == y.from && x.to == y.to && x.subject == y.subject &&
+         x.origin == y.origin && x.destination == y.destination && x.written == y.written &&
+         x.arrived == y.arrived && x.dateText == y.dateText;
+}
+
+// Appends one message; false when the writer refuses the base.
+bool append(const std::string& name, const std::string& subject, const std::string& text) {
+  using namespace heraldo;
+  MessageBase base(StartRecord{0, 2});
+  std::string why;
+  AreaOptions options;
+  options.jamLockPatience = std::chrono::milliseconds(0);
+  auto area = base.openArea(name, OpenMode::Existing, AreaType::Jam, &why, options);
+  if (!area) return false;
+  auto message = area->openNewMessage(&why);
+  if (!message) return false;
+  MessageHeader header;
+  header.attributes = kAttrLocal;
+  header.from = "Joe Sysop";
+  header.to = "All";
+  header.subject = subject;
+  header.origin = header.destination = NetAddress{2, 244, 1234, 0};
+  header.written = packStamp(7, 3, 15, 14, 5, 9);
+  header.dateText = "07 Mar 95  14:05:09";
+  const std::string control = std::string("\x01MSGID: 2:244/1234 0123abcd\x01" "CHRS: CP437 2") + '\0';
+  const auto total = static_cast<std::uint32_t>(text.size());
+  CHECK(message->write(WriteCall{false, &header, {}, total, control}, &why));
+  CHECK(message->write(WriteCall{true, nullptr, text, total, {}}, &why));
+  bool stored = message->close(&why);
+  message.reset();
+  area->close();
+  return stored;
+}
+
+// What an append may change: bytes 8-15 of the base header, and the end of
+// the index from its last whole record on.
+bool keptAllItHad(const Files& before, const Files& after) {
+  auto prefix = [](const std::string& old, const std::string& now, std::size_t from, std::size_t to) {
+    return now.size() >= old.size() && now.compare(from, to - from, old, from, to - from) == 0;
+  };
+  std::size_t wholeIndex = before.index.size() / 8 * 8;
+  return prefix(before.header, after.header, 0, std::min<std::size_t>(8, before.header.size())) &&
+         (before.header.size() <= 16 || prefix(before.header, after.header, 16, before.header.size())) &&
+         prefix(before.text, after.text, 0, before.text.size()) &&
+         after.index.size() == wholeIndex + 8 && prefix(before.index, after.index, 0, wholeIndex);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace heraldo;
+  if (size < 4) return 0;
+  const std::size_t headerLength = std::min<std::size_t>(data[0] | data[1] << 8, size - 4);
+  const std::size_t textLength = std::min<std::size_t>(data[2] | data[3] << 8, size - 4 - headerLength);
+  const std::string name = scratchDir() + "/base";
+  writeBytes(name + ".jhr", data + 4, headerLength);
+  writeBytes(name + ".jdt", data + 4 + headerLength, textLength);
+  writeBytes(name + ".jdx", data + 4 + headerLength + textLength, size - 4 - headerLength - textLength);
+  writeBytes(name + ".jlr", data, 0);
+
+  std::vector<StoredMessage> before, after;
+  std::string why;
+  const bool readable = readJamBase(name, before, &why);
+  const std::string subjects[] = {"first added", "second added"};
+  const std::string texts[] = {"text one\r", "text two\r"};
+  std::size_t added = 0;
+  for (; added < 2; ++added) {
+    const Files old = readFiles(name);
+    if (!append(name, subjects[added], texts[added])) {
+      CHECK(readFiles(name) == old);
+      break;
+    }
+    const Files now = readFiles(name);
+    CHECK(keptAllItHad(old, now));
+    CHECK(now.text.size() == old.text.size() + texts[added].size());
+  }
+  if (added == 0 || !readable) return 0;
+  CHECK(readJamBase(name, after, &why));
+  CHECK(after.size() == before.size() + added);
+  for (std::size_t i = 0; i < before.size(); ++i) CHECK(sameMessage(before[i], after[i]));
+  for (std::size_t k = 0; k < added; ++k) {
+    const StoredMessage& m = after[before.size() + k];
+    CHECK(m.header.subject == subjects[k] && m.text == texts[k]);
+    CHECK(m.control == "\x01MSGID: 2:244/1234 0123abcd\x01" "CHRS: CP437 2");
+  }
+  return 0;
+}
