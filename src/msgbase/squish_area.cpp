@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "msgbase/squish_append.h"
-#include "msgbase/squish_chain.h"
+#include "msgbase/squish_tail.h"
 #include "platform/dir_names.h"
 #include "platform/host_path.h"
 
@@ -169,9 +169,10 @@ std::unique_ptr<NewMessage> SquishArea::openNewMessage(std::string* why) {
     return nullptr;
   }
   // Under the lock nobody else changes the base, so what is read now stays
-  // current until the message is closed.
+  // current until the message is closed. Only what the append relies on is
+  // checked, so that its cost does not grow with the base.
   SquishBaseHeader header;
-  if (!readCheckedHeader(header, why) || !checkChain(header, why)) {
+  if (!readCheckedHeader(header, why) || !checkTail(header, why)) {
     data_.unlockFirstByte();
     return nullptr;
   }
@@ -202,8 +203,8 @@ bool SquishArea::readCheckedHeader(SquishBaseHeader& header, std::string* why) {
   return false;
 }
 
-bool SquishArea::checkChain(const SquishBaseHeader& header, std::string* why) {
-  std::string damage = squishChainDamage(data_, index_, header);
+bool SquishArea::checkTail(const SquishBaseHeader& header, std::string* why) {
+  std::string damage = squishTailDamage(data_, index_, header);
   if (damage.empty()) return true;
   setWhy(why, "damaged Squish base " + name_ + ": " + damage);
   return false;

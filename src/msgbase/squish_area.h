@@ -35,8 +35,8 @@ class SquishArea : public Area {
 
   // Reads the base header and checks it against both files.
   bool readCheckedHeader(SquishBaseHeader& header, std::string* why);
-  // Checks the message chain and the index (squish_chain.h).
-  bool checkChain(const SquishBaseHeader& header, std::string* why);
+  // Checks what an append relies on and touches (squish_tail.h).
+  bool checkTail(const SquishBaseHeader& header, std::string* why);
 
   std::string name_;
   SquishFileNames files_;

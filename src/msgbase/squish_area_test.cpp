@@ -205,6 +205,8 @@ TEST_F(SquishAreaTest, DamagedBasesAreRefusedAndLeftAsTheyAre) {
       {"frame longer than the data", "sqd", 268, u32(5000)},
       {"index points elsewhere", "sqi", 12, u32(256)},
       {"free frame in the message chain", "sqd", 590 + 24, std::string("\x01\x00", 2)},
+      {"last frame points back at itself", "sqd", 598, u32(590)},
+      {"last UMSGID not below the next", "sqi", 16, u32(3)},
   };
   int n = 0;
   for (const Spoil& s : spoils) {
@@ -227,6 +229,47 @@ TEST_F(SquishAreaTest, DamagedBasesAreRefusedAndLeftAsTheyAre) {
     EXPECT_EQ(test::readFile(name + ".sqi"), sqi) << s.what;
     std::vector<StoredMessage> messages;
     EXPECT_FALSE(readSquishBase(name, messages, &why)) << s.what;
+  }
+}
+
+// An append checks only the end of the base it relies on and touches, so
+// that its cost does not grow with the base. Damage farther back is left to
+// the whole-base check of the reader (and msgdump): the append succeeds
+// without reading or changing the damaged bytes, and the reader still
+// refuses the base.
+TEST_F(SquishAreaTest, DamageBeforeTheLastTwoMessagesIsLeftToTheFullCheck) {
+  auto u32 = [](std::uint32_t v) {
+    std::string s(4, '\0');
+    putU32(reinterpret_cast<std::uint8_t*>(s.data()), v);
+    return s;
+  };
+  // Frames at 256, 590 and 924; index records at 0, 12 and 24.
+  const Spoil spoils[] = {
+      {"first frame signature", "sqd", 256, u32(0)},
+      {"first frame's link", "sqd", 260, u32(0)},
+      {"second frame's back link", "sqd", 590 + 8, u32(0)},
+      {"first index record", "sqi", 0, u32(590)},
+  };
+  int n = 0;
+  for (const Spoil& s : spoils) {
+    const std::string name = tmp / ("base" + std::to_string(n++));
+    for (const char* to : {"All", "Sysop", "John Doe"}) ASSERT_TRUE(store(name, exampleHeader(to))) << why;
+    std::string path = name + "." + s.file;
+    std::string bytes = test::readFile(path);
+    bytes.replace(s.offset, s.bytes.size(), s.bytes);
+    test::writeFile(path, bytes);
+    std::string sqd = test::readFile(name + ".sqd"), sqi = test::readFile(name + ".sqi");
+
+    EXPECT_TRUE(store(name, exampleHeader("Next"))) << s.what << ": " << why;
+    std::string sqdAfter = test::readFile(name + ".sqd"), sqiAfter = test::readFile(name + ".sqi");
+    // Only the header, the last frame's link and what lies past the old end changed.
+    EXPECT_EQ(sqdAfter.substr(256, 924 + 4 - 256), sqd.substr(256, 924 + 4 - 256)) << s.what;
+    EXPECT_EQ(sqdAfter.substr(924 + 8, sqd.size() - 924 - 8), sqd.substr(924 + 8)) << s.what;
+    EXPECT_EQ(sqiAfter.substr(0, sqi.size()), sqi) << s.what;
+
+    std::vector<StoredMessage> messages;
+    EXPECT_FALSE(readSquishBase(name, messages, &why)) << s.what;
+    EXPECT_NE(why.find("damaged Squish base"), std::string::npos) << s.what << ": " << why;
   }
 }
 

@@ -40,6 +40,9 @@ std::string squishChainDamage(SharedFile& data, SharedFile& index, const SquishB
     offset = frame.nextFrame;
   }
   if (previous != header.lastFrame) return "frame chain does not end at the header's last frame";
+  if (count > 0 &&
+      decodeSquishIndexRecord(records.data() + (count - 1) * kSquishIndexRecordSize).umsgid >= header.uid)
+    return "the last message's UMSGID is not below the next one to be given";
   if (offset != 0 && offset != header.endFrame)
     return "frame chain goes on past message " + std::to_string(count) + " (to offset " +
            std::to_string(offset) + ")";

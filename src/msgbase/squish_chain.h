@@ -2,8 +2,9 @@
 // The whole-base check of a Squish base beyond its header: the message chain
 // from begin_frame holds num_msg sound message frames, each pointing back at
 // the one before, the last being last_frame; and index record k points at
-// the chain's k-th frame. Both the writer (before it changes a base) and the
-// reader make it, so that a damaged base is refused rather than made worse.
+// the chain's k-th frame. The reader (and so msgdump) makes it, so that a
+// damaged base is reported whole; it costs a read of every frame header, so
+// the writer checks only the end of the base it appends to (squish_tail.h).
 #include <cstdint>
 #include <string>
 #include <vector>

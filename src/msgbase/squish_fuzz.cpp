@@ -1,10 +1,14 @@
 // Fuzz target: a Squish base made from the input, opened for appending.
 // Input: a 16-bit length n, then n bytes of name.sqd, then name.sqi.
 //
-// Checked: a base the writer opens is one the reader accepts; the messages
-// appended (two, unless the base runs out of room) read back last, in order,
-// with every earlier message as before. A base the writer refuses (at "open
-// area", "open message" or "close message") is left byte for byte as it was.
+// Checked: an append changes no byte of the base it found except the base
+// header, the last frame's next_frame link and what lies past the old end of
+// data and of the index. On a base the reader accepts, the messages appended
+// (two, unless the base runs out of room) read back last, in order, with
+// every earlier message as before. (The writer checks only the end of the
+// base, so it may append to one whose damage lies farther back, which the
+// reader refuses.) A base the writer refuses (at "open area", "open message"
+// or "close message") is left byte for byte as it was.
 #include <unistd.h>
 
 #include <cstdint>
@@ -17,6 +21,8 @@
 
 #include "msgbase/area_reader.h"
 #include "msgbase/message_base.h"
+#include "msgbase/squish_base_header.h"
+#include "msgbase/squish_index.h"
 
 namespace {
 
@@ -101,6 +107,21 @@ bool append(const std::string& name, const std::string& subject, const std::stri
   return stored;
 }
 
+// True when `after` keeps every byte of `before` that an append to the base
+// must leave alone.
+bool onlyTheEndChanged(const std::string& sqd, const std::string& sqi, const std::string& sqdAfter,
+                       const std::string& sqiAfter) {
+  using namespace heraldo;
+  const SquishBaseHeader old = decodeSquishBaseHeader(reinterpret_cast<const std::uint8_t*>(sqd.data()));
+  std::string expected = sqd.substr(0, old.endFrame);
+  const std::size_t link = old.lastFrame + 4;
+  if (old.lastFrame != 0) expected.replace(link, 4, sqdAfter.substr(link, 4));
+  expected.replace(0, kSquishBaseHeaderSize, sqdAfter.substr(0, kSquishBaseHeaderSize));
+  const std::size_t records = static_cast<std::size_t>(old.numMsg) * kSquishIndexRecordSize;
+  return sqdAfter.compare(0, expected.size(), expected) == 0 &&
+         sqiAfter.compare(0, records, sqi, 0, records) == 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -125,9 +146,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       CHECK(readBytes(name + ".sqd") == sqd && readBytes(name + ".sqi") == sqi);
       break;
     }
-    CHECK(readable);  // the writer never takes a base the reader refuses
+    CHECK(onlyTheEndChanged(sqd, sqi, readBytes(name + ".sqd"), readBytes(name + ".sqi")));
   }
-  if (added == 0) return 0;
+  if (added == 0 || !readable) return 0;
   CHECK(readSquishBase(name, after, &why));
   CHECK(after.size() == before.size() + added);
   for (std::size_t i = 0; i < before.size(); ++i) CHECK(sameMessage(before[i], after[i]));
