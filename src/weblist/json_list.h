@@ -1,0 +1,51 @@
+#pragma once
+// The file list as JSON, for other web front ends. Layout (UTF-8, one area
+// and one file per line):
+//
+//   {"board":"<Origin text>","date":"2026-12-16","areas":[
+//   {"number":1,"tag":"UTILS","description":"Utilities","files":[
+//   {"name":"ARC.EXE","size":1023,"date":"1994-04-02","counter":12,
+//    "description":["Archiver for DOS","continuation line"]},
+//   ...]},
+//   ...]}
+//
+// "size" is in bytes, "counter" the download counter or null, "description"
+// the whole description followed by its continuation lines. Areas come in
+// the order of the all-files list; an area without listed files is left
+// out, as it is there.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/whole_file.h"
+#include "scan/listed_file_sink.h"
+#include "weblist/web_page_info.h"
+
+namespace heraldo {
+
+class JsonList final : public ListedFileSink {
+ public:
+  explicit JsonList(WebPageInfo info) : info_(std::move(info)) {}
+
+  // Starts the list under a temporary name beside `boardPath`.
+  bool open(std::string_view boardPath);
+  void beginArea(const AreaRecord& area) override;
+  void file(const ListedFile& file) override;
+  void endArea(std::uint32_t files, std::uint32_t sizeKb) override;
+  // Closes the JSON and puts the file in place. False when the file could
+  // not be written whole (the earlier file of that name is then kept).
+  bool finish();
+
+ private:
+  void flushIfFull();
+
+  WebPageInfo info_;
+  WholeFile out_;
+  std::string buffer_;
+  AreaRecord area_;        // the area being scanned
+  bool areaOpen_ = false;  // its opening is written (it has a file)
+  bool anyArea_ = false;
+  bool firstFile_ = true;
+};
+
+}  // namespace heraldo
