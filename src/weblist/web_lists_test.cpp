@@ -1,0 +1,286 @@
+// The HTML page and the JSON list fed through the scan's sink: contents,
+// escaping, code page 437, continuation lines, counters, an empty area, and
+// the file appearing only when complete.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "json_value.h"
+#include "test_support.h"
+#include "weblist/html_list.h"
+#include "weblist/json_list.h"
+
+namespace heraldo {
+namespace {
+
+std::uint16_t dosDate(int year, int month, int day) {
+  return static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day);
+}
+
+AreaRecord area(std::int16_t number, const std::string& tag, const std::string& description) {
+  AreaRecord a;
+  a.areaNumber = number;
+  a.tag = tag;
+  a.description = description;
+  return a;
+}
+
+struct TestFile {
+  std::string name;
+  std::uint32_t size;
+  std::uint16_t date;
+  std::optional<std::int32_t> counter;
+  std::string description;
+  std::vector<std::string_view> continuation;
+};
+
+struct TestArea {
+  AreaRecord record;
+  std::vector<TestFile> files;
+  std::uint32_t sizeKb;
+};
+
+// UTILS with markup in every text, an empty area, and GAMES.
+std::vector<TestArea> smallBoard() {
+  return {
+      {area(1, "UTILS<&>", "Utilities \"DOS\" & <OS/2>"),
+       {{"A&B<1>.EXE", 1023, dosDate(1994, 4, 2), 12, "Archiver <fast> & \"small\" it's",
+         {"second line", "\xDA\xC4\xBF box \xB3"}},
+        {"BIG.ZIP", 5u * 1024 * 1024, dosDate(2001, 1, 5), std::nullopt, "Big \x81" "ber file", {}}},
+       5121},
+      {area(2, "EMPTY", "Nothing here"), {}, 0},
+      {area(7, "GAMES", "Games"), {{"DOOM.ZIP", 2048, dosDate(2026, 12, 1), 40, "Doom", {}}}, 2},
+  };
+}
+
+void feed(ListedFileSink& sink, const std::vector<TestArea>& board) {
+  for (const TestArea& a : board) {
+    sink.beginArea(a.record);
+    for (const TestFile& f : a.files)
+      sink.file(ListedFile{f.name, f.size, f.date, f.counter, f.description, f.continuation});
+    sink.endArea(static_cast<std::uint32_t>(a.files.size()), a.sizeKb);
+  }
+}
+
+WebPageInfo pageInfo(bool counters = true) {
+  WebPageInfo info;
+  info.board = "The <Sample> Board \x81";
+  info.date = LocalDateTime{2026, 12, 16, 21, 5, 0};
+  info.listDate = "16-12-2026";
+  info.counters = counters;
+  return info;
+}
+
+std::size_t count(const std::string& text, const std::string& piece) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+TEST(JsonList, FieldByField) {
+  test::TempDir dir;
+  JsonList list(pageInfo());
+  ASSERT_TRUE(list.open(dir / "files.json"));
+  feed(list, smallBoard());
+  EXPECT_FALSE(test::exists(dir / "files.json"));  // only complete files appear
+  ASSERT_TRUE(list.finish());
+  EXPECT_EQ(test::listDir(dir.path()), std::vector<std::string>{"files.json"});
+
+  const std::string text = test::readFile(dir / "files.json");
+  std::size_t errorAt = 0;
+  auto doc = test::JsonParser::parse(text, &errorAt);
+  ASSERT_TRUE(doc) << "invalid JSON at offset " << errorAt << ": " << text.substr(errorAt, 40);
+  EXPECT_EQ(doc->keys(), (std::vector<std::string>{"board", "date", "areas"}));
+  EXPECT_EQ((*doc)["board"].text, "The <Sample> Board ü");
+  EXPECT_EQ((*doc)["date"].text, "2026-12-16");
+
+  const auto& areas = (*doc)["areas"].items;
+  ASSERT_EQ(areas.size(), 2u);  // the empty area is left out
+  EXPECT_EQ(areas[0].keys(), (std::vector<std::string>{"number", "tag", "description", "files"}));
+  EXPECT_EQ(areas[0]["number"].number, 1);
+  EXPECT_EQ(areas[0]["tag"].text, "UTILS<&>");
+  EXPECT_EQ(areas[0]["description"].text, "Utilities \"DOS\" & <OS/2>");
+  EXPECT_EQ(areas[1]["number"].number, 7);
+
+  const auto& files = areas[0]["files"].items;
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0].keys(), (std::vector<std::string>{"name", "size", "date", "counter", "description"}));
+  EXPECT_EQ(files[0]["name"].text, "A&B<1>.EXE");
+  EXPECT_EQ(files[0]["size"].number, 1023);
+  EXPECT_EQ(files[0]["date"].text, "1994-04-02");
+  EXPECT_EQ(files[0]["counter"].number, 12);
+  const auto& lines = files[0]["description"].items;
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].text, "Archiver <fast> & \"small\" it's");
+  EXPECT_EQ(lines[1].text, "second line");
+  EXPECT_EQ(lines[2].text, "┌─┐ box │");
+
+  EXPECT_EQ(files[1]["size"].number, 5 * 1024 * 1024);
+  EXPECT_EQ(files[1]["date"].text, "2001-01-05");
+  EXPECT_TRUE(files[1]["counter"].isNull());
+  ASSERT_EQ(files[1]["description"].items.size(), 1u);
+  EXPECT_EQ(files[1]["description"][0].text, "Big über file");
+}
+
+TEST(JsonList, NoAreasGiveAnEmptyList) {
+  test::TempDir dir;
+  JsonList list(pageInfo());
+  ASSERT_TRUE(list.open(dir / "files.json"));
+  feed(list, {{area(2, "EMPTY", "Nothing"), {}, 0}});
+  ASSERT_TRUE(list.finish());
+  auto doc = test::JsonParser::parse(test::readFile(dir / "files.json"));
+  ASSERT_TRUE(doc);
+  EXPECT_TRUE((*doc)["areas"].items.empty());
+}
+
+// A list that cannot be made leaves the old file of that name alone.
+TEST(WebLists, UnwritablePlaceKeepsEverythingAsItWas) {
+  test::TempDir dir;
+  test::writeFile(dir / "plain", "a file, not a directory");
+  JsonList json(pageInfo());
+  EXPECT_FALSE(json.open(dir / "plain/files.json"));
+  HtmlList html(pageInfo());
+  EXPECT_FALSE(html.open(dir / "plain/files.html"));
+  EXPECT_EQ(test::readFile(dir / "plain"), "a file, not a directory");
+}
+
+TEST(JsonList, ReplacesTheEarlierFileWhole) {
+  test::TempDir dir;
+  test::writeFile(dir / "files.json", "old");
+  JsonList list(pageInfo());
+  ASSERT_TRUE(list.open(dir / "files.json"));
+  feed(list, smallBoard());
+  EXPECT_EQ(test::readFile(dir / "files.json"), "old");
+  ASSERT_TRUE(list.finish());
+  EXPECT_TRUE(test::JsonParser::parse(test::readFile(dir / "files.json")));
+  EXPECT_EQ(test::listDir(dir.path()).size(), 1u);
+}
+
+class HtmlPage : public ::testing::Test {
+ protected:
+  std::string write(const HtmlPageFrame& frame, bool counters = true) {
+    HtmlList list(pageInfo(counters));
+    EXPECT_TRUE(list.open(dir / "files.html"));
+    feed(list, smallBoard());
+    EXPECT_FALSE(test::exists(dir / "files.html"));
+    EXPECT_TRUE(list.finish(frame));
+    EXPECT_EQ(test::listDir(dir.path()), std::vector<std::string>{"files.html"});  // no scratch left
+    return test::readFile(dir / "files.html");
+  }
+  test::TempDir dir;
+};
+
+TEST_F(HtmlPage, StandaloneUtf8Page) {
+  const std::string page = write({});
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">", 0), 0u);
+  EXPECT_NE(page.find("<title>Files of The &lt;Sample&gt; Board ü</title>"), std::string::npos);
+  EXPECT_NE(page.find("<h1>The &lt;Sample&gt; Board ü</h1>"), std::string::npos);
+  EXPECT_NE(page.find("<time datetime=\"2026-12-16\">16-12-2026</time>"), std::string::npos);
+  EXPECT_NE(page.find("3 files in 2 areas"), std::string::npos);
+  // Nothing from outside: no links to other files, no outside scripts or styles.
+  EXPECT_EQ(page.find("src="), std::string::npos);
+  EXPECT_EQ(page.find("<link"), std::string::npos);
+  EXPECT_EQ(page.find("@import"), std::string::npos);
+  EXPECT_EQ(page.find("url("), std::string::npos);
+  EXPECT_EQ(count(page, "<script>"), 1u);
+  EXPECT_EQ(page.substr(page.size() - 16), "</body>\n</html>\n");
+}
+
+TEST_F(HtmlPage, EveryBoardTextEscaped) {
+  const std::string page = write({});
+  EXPECT_NE(page.find("<tr><td>A&amp;B&lt;1&gt;.EXE<td>1023 B<td>1994-04-02<td>12<td>"
+                      "Archiver &lt;fast&gt; &amp; &quot;small&quot; it&#39;s<br>second line<br>┌─┐ box │\n"),
+            std::string::npos);
+  EXPECT_NE(page.find("Utilities &quot;DOS&quot; &amp; &lt;OS/2&gt;"), std::string::npos);
+  EXPECT_NE(page.find("UTILS&lt;&amp;&gt;"), std::string::npos);
+  EXPECT_EQ(page.find("<1>"), std::string::npos);
+  EXPECT_EQ(page.find("<fast>"), std::string::npos);
+  EXPECT_EQ(page.find("<Sample>"), std::string::npos);
+  EXPECT_EQ(page.find("<OS/2>"), std::string::npos);
+}
+
+TEST_F(HtmlPage, SectionsAndContents) {
+  const std::string page = write({});
+  // One section per area with files; the empty area has none, in the
+  // contents neither.
+  EXPECT_EQ(count(page, "<section id=\"a"), 2u);
+  EXPECT_EQ(page.find("Nothing here"), std::string::npos);
+  EXPECT_NE(page.find("<tr><td><a href=\"#a1\">Utilities &quot;DOS&quot; &amp; &lt;OS/2&gt;</a>"
+                      "<td>UTILS&lt;&amp;&gt;<td class=\"n\">2<td class=\"n\">5.0 MB\n"),
+            std::string::npos);
+  EXPECT_NE(page.find("<tr><td><a href=\"#a2\">Games</a><td>GAMES<td class=\"n\">1<td class=\"n\">2 kB\n"),
+            std::string::npos);
+  EXPECT_NE(page.find("<section id=\"a2\"><h2>Games</h2><p class=\"m\">GAMES &middot; area 7</p>"),
+            std::string::npos);
+  // The contents come before the sections.
+  EXPECT_LT(page.find("href=\"#a2\""), page.find("<section id=\"a1\""));
+  // A file without a counter has an empty counter cell.
+  EXPECT_NE(page.find("<tr><td>BIG.ZIP<td>5.0 MB<td>2001-01-05<td><td>Big über file\n"), std::string::npos);
+}
+
+TEST_F(HtmlPage, NoCounterColumnWhenCountersAreOff) {
+  const std::string page = write({}, false);
+  EXPECT_EQ(page.find("<th title=\"Downloads\">"), std::string::npos);
+  EXPECT_NE(page.find("<tr><td>DOOM.ZIP<td>2 kB<td>2026-12-01<td>Doom\n"), std::string::npos);
+}
+
+TEST_F(HtmlPage, FrameTextsAndReports) {
+  TopDownloadsTable top;
+  top.offer("DOOM.ZIP      [40] Doom", 40);
+  top.offer("A&B<1>.EXE    [12] Archiver <fast>", 12);
+  AreaStatsTable stats;
+  stats.append({"Utilities <DOS>", 5121, 2});
+  stats.append({"Nothing here", 0, 0});
+  stats.append({"Games", 70000, 65535});
+  HtmlPageFrame frame;
+  frame.header = std::vector<std::string>{"\xC9\xCD\xCD\xBB", "\xBA <Hi> \xBA", "\xC8\xCD\xCD\xBC"};
+  frame.footer = std::vector<std::string>{"Bye & thanks"};
+  frame.top = &top;
+  frame.stats = &stats;
+  const std::string page = write(frame);
+
+  EXPECT_NE(page.find("<pre class=\"f\">╔══╗\n║ &lt;Hi&gt; ║\n╚══╝</pre>"), std::string::npos);
+  EXPECT_NE(page.find("<pre class=\"f\">Bye &amp; thanks</pre>"), std::string::npos);
+  EXPECT_LT(page.find("╔══╗"), page.find("id=\"toc\""));
+  EXPECT_GT(page.find("Bye &amp;"), page.find("id=\"stats\""));
+
+  EXPECT_NE(page.find("<tr><td class=\"n\">1<td class=\"t\">DOOM.ZIP      [40] Doom<td class=\"n\">40\n"
+                      "<tr><td class=\"n\">2<td class=\"t\">A&amp;B&lt;1&gt;.EXE    [12] Archiver &lt;fast&gt;"
+                      "<td class=\"n\">12\n</table>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<tr><td>Utilities &lt;DOS&gt;<td class=\"n\">2<td class=\"n\">5121\n"), std::string::npos);
+  EXPECT_NE(page.find("<tr><td>Nothing here<td class=\"n\">0<td class=\"n\">0\n"), std::string::npos);
+  // The page counts the totals in full (65537 files), past 16 bits.
+  EXPECT_NE(page.find("<tfoot><tr><th>Total<th class=\"n\">65537<th class=\"n\">75121\n"), std::string::npos);
+}
+
+TEST_F(HtmlPage, WithoutFrameTextsOrReports) {
+  const std::string page = write({});
+  EXPECT_EQ(page.find("<pre"), std::string::npos);
+  EXPECT_EQ(page.find("id=\"top\""), std::string::npos);
+  EXPECT_EQ(page.find("id=\"stats\""), std::string::npos);
+  EXPECT_NE(page.find("<footer>FileList by Heraldo/2 v0.28b</footer>"), std::string::npos);
+}
+
+// Sections larger than the write buffer reach the page whole and in order.
+TEST_F(HtmlPage, LargeAreaStreamsThrough) {
+  HtmlList list(pageInfo());
+  ASSERT_TRUE(list.open(dir / "files.html"));
+  AreaRecord big = area(3, "BIG", "Big");
+  list.beginArea(big);
+  const std::string description(300, 'd');
+  for (int i = 0; i < 5000; ++i) {
+    const std::string name = "F" + std::to_string(i) + ".ZIP";
+    list.file(ListedFile{name, 100, dosDate(2000, 1, 1), std::nullopt, description, {}});
+  }
+  list.endArea(5000, 5000);
+  ASSERT_TRUE(list.finish({}));
+  const std::string page = test::readFile(dir / "files.html");
+  EXPECT_EQ(count(page, "<tr><td>F"), 5000u);
+  EXPECT_LT(page.find("<td>F4998.ZIP<"), page.find("<td>F4999.ZIP<"));
+  EXPECT_LT(page.find("<td>F4999.ZIP<"), page.find("</main>"));
+}
+
+}  // namespace
+}  // namespace heraldo
