@@ -10,6 +10,7 @@
 #include "areas/area_selection.h"
 #include "areas/area_source.h"
 #include "areas/area_stats.h"
+#include "lists/list_failures.h"
 #include "lists/list_run.h"
 #include "platform/clock.h"
 #include "platform/text_file.h"
@@ -18,6 +19,7 @@
 #include "scan/day_number.h"
 #include "scan/snapshot_init.h"
 #include "scan/top_downloads.h"
+#include "weblist/web_lists.h"
 
 namespace heraldo {
 namespace {
@@ -38,6 +40,16 @@ struct SectionFiles {
 [[noreturn]] void stopOnLostSectionFile(const std::string& path) {
   std::printf("Tempfile %s couldn't be written completely.\n", path.c_str());
   fatalExit();
+}
+
+// A web list that is lost does not stop the run (the text lists matter
+// more); the run ends with status 1. True when there was any.
+bool reportWebListFailures(const std::vector<WebListFailure>& failures) {
+  for (const WebListFailure& f : failures) {
+    if (f.created) reportListWriteFailed(f.kind, f.name);
+    else reportListNotCreated(f.kind, f.name);
+  }
+  return !failures.empty();
 }
 
 int todayDayNumber() {
@@ -69,8 +81,11 @@ class ProcessingRun {
       announce_.emplace(settings_);
       announce_->create();
     } else if (mode_ == RunMode::Filelist) {
-      lists_.emplace(settings_, listDateText(localNow()));
+      const LocalDateTime now = localNow();
+      lists_.emplace(settings_, listDateText(now));
       lists_->prepare();
+      web_.emplace(config_, now, listDateText(now));
+      if (reportWebListFailures(web_->open())) webListLost_ = true;
     }
   }
 
@@ -92,7 +107,9 @@ class ProcessingRun {
         sizeKb += scan.sizeKb;
       } else {
         if (!groupAdmits(group, area)) continue;
-        AreaScanResult scan = scanArea(area, config_, mode_, group.list, todayDayNumber(), targets());
+        ScanTargets scanTargets = targets();
+        if (group.list && !web_->none()) scanTargets.listed = &*web_;
+        AreaScanResult scan = scanArea(area, config_, mode_, group.list, todayDayNumber(), scanTargets);
         if (group.list) stats_.append(AreaStatsEntry{area.description, scan.sizeKb, scan.written});
       }
     }
@@ -123,7 +140,11 @@ class ProcessingRun {
 
   int finishCommand() {
     if (mode_ == RunMode::Announce) return announce_->finish();
-    if (mode_ == RunMode::Filelist) return lists_->finish(top_, stats_);
+    if (mode_ == RunMode::Filelist) {
+      int status = lists_->finish(top_, stats_);
+      if (reportWebListFailures(web_->finish(top_, stats_)) || webListLost_) status = 1;
+      return status;
+    }
     return 0;
   }
 
@@ -133,6 +154,8 @@ class ProcessingRun {
   std::unique_ptr<AreaSource> source_;
   std::optional<AnnounceRun> announce_;
   std::optional<ListRun> lists_;
+  std::optional<WebLists> web_;
+  bool webListLost_ = false;
   SectionFiles sections_;
   TopDownloadsTable top_;
   AreaStatsTable stats_;

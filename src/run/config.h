@@ -35,6 +35,8 @@ struct Config {
   std::string alllistfooter;
   std::string newlistheader;
   std::string newlistfooter;
+  std::string htmllistname;   // the web lists; empty: not written
+  std::string jsonlistname;
   std::string resultfile;
   bool resultappend = false;
   std::uint8_t newfilesdays = 30;

@@ -169,6 +169,8 @@ int ConfigParser::line(const std::string& line, const std::string& lower) {
       {"newlistheader", &Config::newlistheader, kPathWidth, kErrListHeaderFooterArg},
       {"newlistfooter", &Config::newlistfooter, kPathWidth, kErrListHeaderFooterArg},
       {"resultfile", &Config::resultfile, kPathWidth, kErrResultFileArg},
+      {"htmllistname", &Config::htmllistname, kPathWidth, kErrHtmlListNameArg},
+      {"jsonlistname", &Config::jsonlistname, kPathWidth, kErrJsonListNameArg},
   };
   struct Switch {
     std::string_view keyword;

@@ -33,6 +33,8 @@ constexpr TableRow kTable[] = {
     {231, "File List Header/Footer keyword needs argument.\n", true},
     {232, "NewListName keyword needs argument.\n", true},
     {233, "AllListName keyword needs argument.\n", true},
+    {234, "HtmlListName keyword needs argument.\n", true},
+    {235, "JsonListName keyword needs argument.\n", true},
     {236, "GroupListName keyword needs argument.\n", true},
     {237, "Spaces keyword needs argument.\n", true},
     {238, "Origin keyword or argument missing.\n", true},

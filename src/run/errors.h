@@ -27,6 +27,8 @@ enum ErrorCode : int {
   kErrListHeaderFooterArg = -25,  // 231
   kErrNewListNameArg = -24,       // 232
   kErrAllListNameArg = -23,       // 233
+  kErrHtmlListNameArg = -22,      // 234
+  kErrJsonListNameArg = -21,      // 235
   kErrGroupListNameArg = -20,     // 236
   kErrSpaceArg = -19,             // 237
   kErrOrigin = -18,               // 238

@@ -45,6 +45,7 @@ class AreaScan {
 
   AreaScanResult run() {
     printProgress(progressStart(area_.tag));
+    if (targets_.listed) targets_.listed->beginArea(area_);
     if (announcing_ && !snapshot_.open(snapshotPath(config_.filebasedir, area_.areaNumber)))
       reportError(kErrSnapshotCreate);
     for (const FoundFile& found : findNormalFiles(directory_)) {
@@ -52,6 +53,7 @@ class AreaScan {
       ++examined_;
       scanFile(found);
     }
+    if (targets_.listed) targets_.listed->endArea(result_.written, result_.sizeKb);
     printProgress(announcing_ ? announceProgressEnd(result_.written, examined_)
                               : filelistProgressEnd(result_.written));
     if (announcing_ && !snapshot_.close()) reportError(kErrSnapshotCreate);
@@ -91,6 +93,16 @@ class AreaScan {
     const auto continuation = filesBbs_.continuationLines(*lineIndex, config_.forcemulti);
     targets_.tempInf.write(listEntryText(file, recent, description, counterWidth_, continuation));
     if (recent) targets_.ntempInf->write(listEntryText(file, false, description, counterWidth_, continuation));
+    if (targets_.listed) listFile(file, description, continuation);
+  }
+
+  // With counters off the list's description has lost its counter field
+  // already; with counters on the field becomes the counter of its own.
+  void listFile(const EntryFile& file, std::string_view description,
+                const std::vector<std::string_view>& continuation) {
+    CounterField field{std::nullopt, description};
+    if (config_.counter) field = splitCounterField(description);
+    targets_.listed->file(ListedFile{file.name, file.size, file.dosDate, field.count, field.text, continuation});
   }
 
   void writeSectionHeaders(bool recent) {

@@ -10,6 +10,7 @@
 #include "platform/text_file.h"
 #include "run/config.h"
 #include "run/run_mode.h"
+#include "scan/listed_file_sink.h"
 #include "scan/top_downloads.h"
 
 namespace heraldo {
@@ -18,6 +19,7 @@ struct ScanTargets {
   TextWriter& tempInf;
   TextWriter* ntempInf;     // open in filelist runs only
   TopDownloadsTable& top;   // offered to only when the list switch is on
+  ListedFileSink* listed = nullptr;  // the web lists, for scans of listed groups
 };
 
 struct AreaScanResult {

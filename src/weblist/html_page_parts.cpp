@@ -63,7 +63,8 @@ for(var j=0;m&&j<words.length;j++)m=t.indexOf(words[j])>=0;
 if(m){hits++;per[area[i]]++}
 if(m!==shown[i]){shown[i]=m;rows[i].hidden=!m}}
 for(var k=0;k<secs.length;k++){var h=!per[k];if(secs[k].hidden!==h){secs[k].hidden=h;if(toc[k])toc[k].hidden=h}}
-out.textContent=words.length?hits+' of '+rows.length+' files match':rows.length+' files';}
+out.textContent=words.length?hits+' of '+rows.length+' files match':rows.length+' files';
+out.dataset.q=q.value;}
 q.addEventListener('input',function(){clearTimeout(timer);timer=setTimeout(filter,rows.length>20000?150:0)});
 if(q.value)filter();
 })();

@@ -1,0 +1,58 @@
+#include "weblist/web_lists.h"
+
+#include "weblist/frame_text.h"
+
+namespace heraldo {
+
+WebLists::WebLists(const Config& config, const LocalDateTime& listDate, std::string listDateText)
+    : config_(config), listDate_(std::move(listDateText)) {
+  const WebPageInfo info{config.origin, listDate, listDate_, config.counter};
+  if (!config.htmllistname.empty()) html_.emplace(info);
+  if (!config.jsonlistname.empty()) json_.emplace(info);
+}
+
+std::vector<WebListFailure> WebLists::open() {
+  std::vector<WebListFailure> failures;
+  if (html_ && !html_->open(config_.htmllistname)) {
+    failures.push_back({kHtmlListKind, config_.htmllistname, false});
+    html_.reset();
+  }
+  if (json_ && !json_->open(config_.jsonlistname)) {
+    failures.push_back({kJsonListKind, config_.jsonlistname, false});
+    json_.reset();
+  }
+  return failures;
+}
+
+void WebLists::beginArea(const AreaRecord& area) {
+  if (html_) html_->beginArea(area);
+  if (json_) json_->beginArea(area);
+}
+
+void WebLists::file(const ListedFile& file) {
+  if (html_) html_->file(file);
+  if (json_) json_->file(file);
+}
+
+void WebLists::endArea(std::uint32_t files, std::uint32_t sizeKb) {
+  if (html_) html_->endArea(files, sizeKb);
+  if (json_) json_->endArea(files, sizeKb);
+}
+
+std::vector<WebListFailure> WebLists::finish(const TopDownloadsTable& top, const AreaStatsTable& stats) {
+  std::vector<WebListFailure> failures;
+  if (html_) {
+    HtmlPageFrame frame;
+    frame.header = readFrameText(config_.alllistheader, listDate_);
+    frame.footer = readFrameText(config_.alllistfooter, std::nullopt);
+    if (config_.maketoplist) frame.top = &top;
+    if (config_.makeareastat) frame.stats = &stats;
+    if (!html_->finish(frame)) failures.push_back({kHtmlListKind, config_.htmllistname, true});
+  }
+  if (json_ && !json_->finish()) failures.push_back({kJsonListKind, config_.jsonlistname, true});
+  html_.reset();
+  json_.reset();
+  return failures;
+}
+
+}  // namespace heraldo

@@ -1,0 +1,56 @@
+#pragma once
+// The web lists of a filelist run: the HTML page (HtmlListName) and the JSON
+// list (JsonListName), each written when its name is configured. Fed by the
+// scans of listed groups, like the all-files list, and framed like it: the
+// all-files list's header (with the list date) and footer texts, and the
+// reports it carries.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "areas/area_stats.h"
+#include "run/config.h"
+#include "scan/listed_file_sink.h"
+#include "scan/top_downloads.h"
+#include "weblist/html_list.h"
+#include "weblist/json_list.h"
+
+namespace heraldo {
+
+// A web list that could not be made whole; the earlier file of that name is
+// left as it was.
+struct WebListFailure {
+  std::string_view kind;  // "HtmlListFile" or "JsonListFile"
+  std::string name;       // as configured
+  bool created = false;   // false: could not even be started
+};
+
+inline constexpr std::string_view kHtmlListKind = "HtmlListFile";
+inline constexpr std::string_view kJsonListKind = "JsonListFile";
+
+class WebLists final : public ListedFileSink {
+ public:
+  WebLists(const Config& config, const LocalDateTime& listDate, std::string listDateText);
+
+  // True when the configuration names neither list.
+  bool none() const { return !html_ && !json_; }
+  // Starts the configured lists; a list that cannot be started is dropped
+  // and returned, the others go on.
+  std::vector<WebListFailure> open();
+
+  void beginArea(const AreaRecord& area) override;
+  void file(const ListedFile& file) override;
+  void endArea(std::uint32_t files, std::uint32_t sizeKb) override;
+
+  // Puts the lists in place; returns those that could not be written whole.
+  std::vector<WebListFailure> finish(const TopDownloadsTable& top, const AreaStatsTable& stats);
+
+ private:
+  const Config& config_;
+  std::string listDate_;
+  std::optional<HtmlList> html_;
+  std::optional<JsonList> json_;
+};
+
+}  // namespace heraldo
