@@ -167,15 +167,17 @@ bool HtmlList::copyBodyIntoPage() {
   if (!body_.rewind()) return false;
   std::string block(1 << 20, '\0');
   for (std::size_t got; (got = body_.read(block.data(), block.size())) > 0;)
-    page_.write(std::string_view(block.data(), got));
+    page_.write(block.data(), got);
   return !body_.failed();
 }
 
 bool HtmlList::finish(const HtmlPageFrame& frame) {
-  page_.write(pageStart(frame));
+  const std::string start = pageStart(frame);
+  page_.write(start.data(), start.size());
   const bool bodyWhole = copyBodyIntoPage();
   body_.close();
-  page_.write(pageEnd(frame));
+  const std::string end = pageEnd(frame);
+  page_.write(end.data(), end.size());
   if (!bodyWhole) {
     page_.discard();
     return false;

@@ -19,7 +19,7 @@
 
 #include "areas/area_stats.h"
 #include "platform/scratch_file.h"
-#include "platform/whole_file.h"
+#include "platform/replaced_file.h"
 #include "scan/listed_file_sink.h"
 #include "scan/top_downloads.h"
 #include "weblist/web_page_info.h"
@@ -64,7 +64,7 @@ class HtmlList final : public ListedFileSink {
   bool copyBodyIntoPage();
 
   WebPageInfo info_;
-  WholeFile page_;
+  ReplacedFile page_;
   ScratchFile body_;
   std::string buffer_;
   AreaRecord area_;

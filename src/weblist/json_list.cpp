@@ -58,14 +58,14 @@ void JsonList::endArea(std::uint32_t, std::uint32_t) {
 
 bool JsonList::finish() {
   buffer_ += "\n]}\n";
-  out_.write(buffer_);
+  out_.write(buffer_.data(), buffer_.size());
   buffer_.clear();
   return out_.commit();
 }
 
 void JsonList::flushIfFull() {
   if (buffer_.size() < kFlushSize) return;
-  out_.write(buffer_);
+  out_.write(buffer_.data(), buffer_.size());
   buffer_.clear();
 }
 

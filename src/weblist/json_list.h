@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/whole_file.h"
+#include "platform/replaced_file.h"
 #include "scan/listed_file_sink.h"
 #include "weblist/web_page_info.h"
 
@@ -40,7 +40,7 @@ class JsonList final : public ListedFileSink {
   void flushIfFull();
 
   WebPageInfo info_;
-  WholeFile out_;
+  ReplacedFile out_;
   std::string buffer_;
   AreaRecord area_;        // the area being scanned
   bool areaOpen_ = false;  // its opening is written (it has a file)
