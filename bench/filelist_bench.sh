@@ -84,7 +84,29 @@ read -r n_wall n_cpu <<< "$(measure "$heraldo" filelist)"
 printf '%-34s %9s %9s\n' "heraldo filelist, group NoList" "$n_wall" "$n_cpu"
 mv HERALDO.CFG.listed HERALDO.CFG
 
+cp HERALDO.CFG HERALDO.CFG.text
+printf 'HtmlListName FILES.HTM\nJsonListName FILES.JSN\n' >> HERALDO.CFG
+read -r w_wall w_cpu <<< "$(measure "$heraldo" filelist)"
+printf '%-34s %9s %9s\n' "heraldo filelist + HTML + JSON" "$w_wall" "$w_cpu"
+mv HERALDO.CFG.text HERALDO.CFG
+python3 -c "import json; json.load(open('FILES.JSN', encoding='utf-8'))" || { echo "FILES.JSN is no JSON"; exit 1; }
+html_bytes=$(wc -c < FILES.HTM)
+json_bytes=$(wc -c < FILES.JSN)
+
 echo
 echo "filelist / baseline: $(ratio "$f_wall" "$b_wall") x wall (target: within 2x)"
 echo "group copy step and reports: $(awk -v a="$f_wall" -v b="$n_wall" 'BEGIN { printf "%.3f", a - b }') s wall"
+pct() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%+.0f%%", (a / b - 1) * 100; else print "-" }'; }
+echo "web lists: $(pct "$w_wall" "$f_wall") wall, $(pct "$w_cpu" "$f_cpu") cpu (target: at most +50%)"
 echo "all-files list: $all_lines lines, $all_bytes bytes; new-files list: $new_lines lines"
+echo "web page: $html_bytes bytes; JSON list: $json_bytes bytes"
+
+chromium=$(command -v chromium || command -v chromium-browser || true)
+if [ -n "$chromium" ] && command -v node >/dev/null && [ -d "$root/tests/browser/node_modules/puppeteer-core" ]; then
+  read -r load first next rows <<< "$(node "$root/tests/browser/load_page.mjs" "$board/FILES.HTM" \
+    "$chromium" "$work/profile" archiver "zip archiver")"
+  echo "web page in headless Chromium ($rows rows): usable after $load ms;" \
+       "search \"archiver\" $first ms (rows read once), then \"zip archiver\" $next ms"
+else
+  echo "web page not loaded: needs chromium, node and 'npm ci' in tests/browser"
+fi

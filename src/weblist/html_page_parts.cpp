@@ -15,13 +15,12 @@ pre.f{font:14px/1.2 ui-monospace,"DejaVu Sans Mono",Menlo,Consolas,monospace;ove
 table{border-collapse:collapse;width:100%}
 th,td{text-align:left;vertical-align:top;padding:.2rem .5rem;border-bottom:1px solid var(--line)}
 th{font-weight:600;white-space:nowrap}
-td:first-child{white-space:nowrap}
 .n{text-align:right;white-space:nowrap;font-variant-numeric:tabular-nums}
-.l td:first-child{font-family:ui-monospace,"DejaVu Sans Mono",Menlo,Consolas,monospace;font-size:.92em}
+.l td:first-child{white-space:nowrap;font-family:ui-monospace,"DejaVu Sans Mono",Menlo,Consolas,monospace;font-size:.92em}
 .l td:nth-child(2),.c td:nth-child(4){text-align:right;white-space:nowrap;font-variant-numeric:tabular-nums}
 .l td:nth-child(3){white-space:nowrap}
 .l td:last-child{overflow-wrap:anywhere;width:100%}
-.t{font-family:ui-monospace,"DejaVu Sans Mono",Menlo,Consolas,monospace;white-space:pre}
+.t{font-family:ui-monospace,"DejaVu Sans Mono",Menlo,Consolas,monospace;white-space:pre-wrap;overflow-wrap:anywhere}
 main section{content-visibility:auto;contain-intrinsic-size:auto 30rem}
 a{color:LinkText}
 footer{margin-top:2rem;color:var(--dim)}
@@ -32,6 +31,7 @@ body{padding:0 .5rem 1rem}
 .l td{border:0;padding:.1rem .4rem}
 .l td:first-child{flex:1 0 auto;font-weight:600}
 .l td:last-child{flex-basis:100%;padding-bottom:.4rem}
+#toc th:nth-child(2),#toc td:nth-child(2){display:none}
 pre.f{font-size:10px}
 }
 @media print{

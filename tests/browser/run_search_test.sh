@@ -27,6 +27,5 @@ trap 'rm -rf "$work"' EXIT
 board="$work/board"
 mkdir "$board"
 "$root/scripts/sample-board" "$bin" "$board" >/dev/null
-printf 'HtmlListName C:\\LISTS\\FILES.HTM\n' >> "$board/HERALDO.CFG"
 (cd "$board" && HERALDO_DRIVE_C="$board" "$bin/heraldo" filelist >/dev/null)
 node "$here/search_page.mjs" "$board/lists/FILES.HTM" "$chromium" "$work/profile" $screenshot

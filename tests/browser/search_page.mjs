@@ -104,11 +104,13 @@ try {
   same(await plain.$$eval('main tbody tr', (rs) => rs.filter((r) => r.getClientRects().length > 0).length),
        8, 'scripts off: every row shown');
 
-  // A phone: nothing wider than the screen but the header text's own scroller.
+  // A phone: nothing wider than the screen but the header text in its own scroller.
   await page.setViewport({ width: 360, height: 740, isMobile: true });
   await page.reload({ waitUntil: 'load' });
-  same(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth),
-       true, 'phone: no sideways scrolling');
+  same(await page.evaluate(() => [...document.querySelectorAll('body *')]
+    .filter((e) => !e.closest('pre') && e.getBoundingClientRect().right > 361)
+    .map((e) => e.tagName + (e.id ? '#' + e.id : '') + ' ' + e.textContent.slice(0, 20))),
+  [], 'phone: nothing sticks out sideways');
 
   // Print: no search box, every row.
   await page.emulateMediaType('print');
