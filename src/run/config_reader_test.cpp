@@ -73,6 +73,14 @@ TEST(ConfigReader, KeywordsInAnyCaseArgumentsKeepTheirCase) {
   EXPECT_EQ(c.maxdir, "D:\\MAX\\");
 }
 
+TEST(ConfigReader, WebListNames) {
+  Result r = read(kMinimal + "htmllistname C:\\WWW\\Files List.html\nJSONLISTNAME files.json ; for the site\n");
+  ASSERT_EQ(r.code, 1);
+  EXPECT_EQ(r.settings.config.htmllistname, "C:\\WWW\\Files List.html");
+  EXPECT_EQ(r.settings.config.jsonlistname, "files.json");
+  EXPECT_EQ(read(kMinimal).settings.config.htmllistname, "");
+}
+
 TEST(ConfigReader, GroupKeywords) {
   Result r = read(kMinimal +
                   "Group 1 2 3\nGroup 7 8\nAnnounceTo 2\nMinLevel Sysop\nMaxLevel s\n"
@@ -192,6 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"GroupListNameInGroup", "Subject s\nGroupListName\n", kErrGroupListNameArg, 2},
         ErrorCase{"ListHeaderFooter", "NewListFooter\n", kErrListHeaderFooterArg, 1},
         ErrorCase{"ResultFile", "ResultFile\n", kErrResultFileArg, 1},
+        ErrorCase{"HtmlListName", "HtmlListName\n", kErrHtmlListNameArg, 1},
+        ErrorCase{"JsonListName", "JsonListName   ; none\n", kErrJsonListNameArg, 1},
         ErrorCase{"ZoneZero", "Address 0:1/1\nSysop a\nTo b\nOrigin c\nLoraDir d\nFilebaseDir e\n",
                   kErrAddress, 7},
         ErrorCase{"NoArea",
