@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <random>
 
+#include "platform/case_lookup.h"
 #include "platform/clock.h"
 #include "platform/host_path.h"
 
@@ -33,13 +34,15 @@ bool BinaryFile::open(std::string_view boardPath, Mode mode) {
       break;
     case Mode::CreateTruncate:
       file_ = std::fopen(path.c_str(), "wb");
+      if (file_) noteCreated(path);
       break;
     case Mode::ReadWriteCreate:
       file_ = std::fopen(path.c_str(), "r+b");
-      if (!file_ && errno == ENOENT) file_ = std::fopen(path.c_str(), "w+b");
+      if (!file_ && errno == ENOENT && (file_ = std::fopen(path.c_str(), "w+b"))) noteCreated(path);
       break;
     case Mode::CreateExclusive:
       file_ = openExclusive(path);
+      if (file_) noteCreated(path);
       break;
   }
   return file_ != nullptr;

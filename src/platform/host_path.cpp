@@ -1,12 +1,12 @@
 #include "platform/host_path.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <vector>
+
+#include "platform/case_lookup.h"
 
 namespace heraldo {
 namespace {
@@ -14,29 +14,6 @@ namespace {
 bool exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
-}
-
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
-// The first name in `dir` (byte order) equal to `name` without regard to case.
-std::string findIgnoringCase(const std::string& dir, const std::string& name) {
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return {};
-  std::vector<std::string> matches;
-  while (dirent* e = ::readdir(d)) {
-    if (equalsIgnoreCase(e->d_name, name)) matches.emplace_back(e->d_name);
-  }
-  ::closedir(d);
-  if (matches.empty()) return {};
-  return *std::min_element(matches.begin(), matches.end());
 }
 
 }  // namespace
@@ -77,7 +54,7 @@ std::string resolveCase(const std::string& hostPath) {
     if (!component.empty()) {
       std::string candidate = resolved + component;
       if (searching && component != "." && component != ".." && !exists(candidate)) {
-        std::string found = findIgnoringCase(resolved, component);
+        std::string found = findNameIgnoringCase(resolved, component);
         if (!found.empty()) {
           candidate = resolved + found;
         } else {
