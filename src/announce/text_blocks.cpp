@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/text_file.h"
+#include "run/text_input_errors.h"
 #include "run/version.h"
 
 namespace heraldo {
@@ -11,12 +12,16 @@ bool readMessageLines(std::string_view boardPath, std::vector<std::string>& line
   lines.clear();
   if (boardPath.empty()) return false;
   TextReader reader;
-  if (!reader.open(boardPath)) return false;
+  if (!reader.open(boardPath)) {
+    stopOnTextProblem(reader);
+    return false;
+  }
   std::string line;
   while (reader.readLine(line)) {
     line.resize(std::min(line.size(), line.find('\0')));
     lines.push_back(line);
   }
+  stopOnTextProblem(reader);
   return true;
 }
 

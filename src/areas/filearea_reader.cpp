@@ -2,6 +2,7 @@
 
 #include "run/config_reader.h"
 #include "run/errors.h"
+#include "run/text_input_errors.h"
 
 namespace heraldo {
 namespace {
@@ -53,7 +54,9 @@ std::int16_t groupFromKeyCode(std::string_view privilegeSpec) {
 bool FileareaReader::open(std::string_view boardPath) {
   path_ = boardPath;
   areaCounter_ = 1;
-  return file_.open(boardPath);
+  if (file_.open(boardPath)) return true;
+  stopOnTextProblem(file_);
+  return false;
 }
 
 void FileareaReader::restart() {
@@ -90,6 +93,7 @@ int FileareaReader::next(AreaRecord& area) {
       return kArea;
     }
   }
+  stopOnTextProblem(file_);
   return kEnd;
 }
 

@@ -1,6 +1,7 @@
 #include "lists/line_copy.h"
 
 #include "platform/text_file.h"
+#include "run/text_input_errors.h"
 
 namespace heraldo {
 
@@ -15,7 +16,10 @@ bool copyLines(std::string_view sourcePath, std::span<TextWriter* const> targets
                std::optional<std::string_view> listDate) {
   if (sourcePath.empty()) return false;
   TextReader source;
-  if (!source.open(sourcePath)) return false;
+  if (!source.open(sourcePath)) {
+    stopOnTextProblem(source);
+    return false;
+  }
   std::string line;
   auto writeToAll = [&](std::string_view text) {
     for (TextWriter* target : targets) target->writeLine(text);
@@ -26,6 +30,7 @@ bool copyLines(std::string_view sourcePath, std::span<TextWriter* const> targets
     else
       writeToAll(line);
   }
+  stopOnTextProblem(source);
   // The read that meets the end of the source gives the closing empty line.
   writeToAll("");
   return true;

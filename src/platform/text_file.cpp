@@ -1,5 +1,7 @@
 #include "platform/text_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,9 +14,30 @@ namespace heraldo {
 
 bool TextReader::open(std::string_view boardPath) {
   close();
-  file_ = std::fopen(hostPath(boardPath).c_str(), "rb");
+  path_ = std::string(boardPath);
+  problem_ = TextProblem::None;
+  linesRead_ = 0;
   next_ = end_ = 0;
-  ended_ = false;
+  ended_ = skipLf_ = false;
+  // Opened without waiting (a pipe would block until a writer came) and
+  // looked at before anything is read.
+  int fd = ::open(hostPath(boardPath).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    problem_ = TextProblem::CannotOpen;
+    return false;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    problem_ = TextProblem::NotRegularFile;
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  file_ = ::fdopen(fd, "rb");
+  if (!file_) {
+    ::close(fd);
+    problem_ = TextProblem::CannotOpen;
+  }
   return file_ != nullptr;
 }
 
@@ -22,7 +45,13 @@ bool TextReader::readBlock() {
   next_ = end_ = 0;
   if (ended_ || !file_ || block_.empty()) return false;
   const std::size_t got = std::fread(block_.data(), 1, block_.size(), file_);
-  if (got < block_.size()) ended_ = true;
+  if (got < block_.size()) {
+    ended_ = true;
+    if (std::ferror(file_)) {
+      problem_ = TextProblem::ReadFailed;
+      return false;
+    }
+  }
   const void* ctrlZ = std::memchr(block_.data(), 0x1A, got);
   if (ctrlZ) ended_ = true;
   end_ = ctrlZ ? static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - block_.data()) : got;
@@ -31,21 +60,47 @@ bool TextReader::readBlock() {
 
 bool TextReader::readLine(std::string& line) {
   line.clear();
+  if (problem_ != TextProblem::None) return false;
   bool readAny = false;
   while (next_ < end_ || readBlock()) {
+    if (skipLf_) {
+      skipLf_ = false;
+      if (block_[next_] == '\n' && ++next_ == end_) continue;
+    }
     readAny = true;
     const char* start = block_.data() + next_;
-    const void* lineFeed = std::memchr(start, '\n', end_ - next_);
-    if (lineFeed) {
-      const char* stop = static_cast<const char*>(lineFeed);
-      line.append(start, stop);
-      next_ += static_cast<std::size_t>(stop - start) + 1;
-      break;
+    const std::size_t left = end_ - next_;
+    // The first LF, and a CR before it if there is one: whichever comes
+    // first ends the line.
+    const char* stop = static_cast<const char*>(std::memchr(start, '\n', left));
+    const std::size_t searchCr = stop ? static_cast<std::size_t>(stop - start) : left;
+    if (const void* cr = std::memchr(start, '\r', searchCr)) stop = static_cast<const char*>(cr);
+    const std::size_t taken = stop ? static_cast<std::size_t>(stop - start) : left;
+    if (line.size() + taken > kMaxTextLine) {
+      problem_ = TextProblem::LineTooLong;
+      line.clear();
+      return false;
     }
-    line.append(start, end_ - next_);
-    next_ = end_;
+    line.append(start, taken);
+    if (!stop) {
+      next_ = end_;
+      continue;
+    }
+    next_ += taken + 1;
+    if (*stop == '\r') {
+      if (next_ < end_) {
+        if (block_[next_] == '\n') ++next_;
+      } else {
+        skipLf_ = true;  // the LF, if any, is in the next block
+      }
+    }
+    break;
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (problem_ != TextProblem::None) {
+    line.clear();
+    return false;
+  }
+  if (readAny) ++linesRead_;
   return readAny;
 }
 

@@ -1,12 +1,26 @@
 #pragma once
-// Text files as the board's systems know them: lines read alike whether they
-// end in LF or CR LF, Ctrl-Z ends the file; lines written end in CR LF.
+// Text files as the board's systems know them: a line ends at LF, CR LF or
+// a lone CR (files made on DOS, OS/2, POSIX and old Macintosh systems read
+// alike); Ctrl-Z ends the file; lines written end in CR LF.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace heraldo {
+
+// Far above any real line, and a bound on the memory a line can take.
+inline constexpr std::size_t kMaxTextLine = 1024 * 1024;
+
+// Why a text input could not be read (to the end).
+enum class TextProblem {
+  None,
+  CannotOpen,      // missing, or no access
+  NotRegularFile,  // a directory, device or pipe: refused unread
+  LineTooLong,     // a line of more than kMaxTextLine bytes
+  ReadFailed,      // the system reported an error while reading
+};
 
 // Reads in large blocks: lists and section files of a large board run to
 // tens of megabytes.
@@ -18,12 +32,21 @@ class TextReader {
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
+  // False when the file cannot be opened or is not a regular file (see
+  // problem()); a pipe or device is never waited on.
   bool open(std::string_view boardPath);
   bool isOpen() const { return file_ != nullptr; }
-  // The next line without its line end, however long. False once nothing is
-  // left (end of file, a Ctrl-Z byte, or a read error).
+  // The next line without its line end. False once nothing is left (end of
+  // file or a Ctrl-Z byte), or at a problem: a line longer than
+  // kMaxTextLine or a read error.
   bool readLine(std::string& line);
   void close();
+
+  TextProblem problem() const { return problem_; }
+  // The path given to open(), for messages.
+  const std::string& path() const { return path_; }
+  // Lines handed out so far; at LineTooLong the long line is the next one.
+  std::uint64_t linesRead() const { return linesRead_; }
 
  private:
   // Reads the next block, cut at a Ctrl-Z; false when nothing more came.
@@ -34,6 +57,10 @@ class TextReader {
   std::size_t next_ = 0;  // first byte of the block not yet handed out
   std::size_t end_ = 0;   // end of the bytes read into the block
   bool ended_ = false;    // end of file or Ctrl-Z seen: no more blocks
+  bool skipLf_ = false;   // the last line ended at a CR: an LF right after it belongs to it
+  TextProblem problem_ = TextProblem::None;
+  std::string path_;
+  std::uint64_t linesRead_ = 0;
 };
 
 class TextWriter {

@@ -1,5 +1,8 @@
 #include "platform/text_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/binary_file.h"
@@ -37,6 +40,57 @@ TEST(TextReader, BlockBoundariesDoNotChangeTheLines) {
   for (std::size_t block : {1, 2, 3, 4, 5, 7, 64, 100}) {
     EXPECT_EQ(readLines(dir / "t.txt", block), expected) << "block size " << block;
   }
+}
+
+TEST(TextReader, ALoneCrEndsALineAtEveryBlockBoundary) {
+  test::TempDir dir;
+  // Old Macintosh line ends, mixed with the others; "\r\r" is an empty line.
+  test::writeFile(dir / "mac.txt", "one\rtwo\r\rthree\r\nfour\n\rfive\r");
+  const std::vector<std::string> expected = {"one", "two", "", "three", "four", "", "five"};
+  for (std::size_t block : {1, 2, 3, 4, 5, 64}) {
+    EXPECT_EQ(readLines(dir / "mac.txt", block), expected) << "block size " << block;
+  }
+}
+
+TEST(TextReader, ALineLongerThanTheBoundStopsTheReadingWithItsNumber) {
+  test::TempDir dir;
+  const std::string longest(kMaxTextLine, 'x');
+  test::writeFile(dir / "ok.txt", "a\r\n" + longest + "\r\nb");
+  EXPECT_EQ(readLines(dir / "ok.txt"), (std::vector<std::string>{"a", longest, "b"}));
+
+  for (const std::string& tooLong : {longest + "x", std::string(3 * kMaxTextLine, '\0')}) {
+    test::writeFile(dir / "long.txt", "a\nb\r" + tooLong + "\nnever read\n");
+    TextReader in;
+    ASSERT_TRUE(in.open(dir / "long.txt"));
+    std::string line;
+    EXPECT_TRUE(in.readLine(line));
+    EXPECT_TRUE(in.readLine(line));
+    EXPECT_FALSE(in.readLine(line));
+    EXPECT_TRUE(line.empty());
+    EXPECT_EQ(in.problem(), TextProblem::LineTooLong);
+    EXPECT_EQ(in.linesRead(), 2u);  // line 3 is the long one
+    EXPECT_FALSE(in.readLine(line));
+  }
+}
+
+TEST(TextReader, RefusesWhatIsNotARegularFileWithoutWaiting) {
+  test::TempDir dir;
+  test::makeDirs(dir / "DIR.TXT");
+  ASSERT_EQ(::mkfifo((dir / "FIFO.TXT").c_str(), 0644), 0);  // no writer: opening it would block
+  ASSERT_EQ(::symlink("/dev/zero", (dir / "ZERO.TXT").c_str()), 0);
+  for (const char* name : {"DIR.TXT", "FIFO.TXT", "ZERO.TXT"}) {
+    TextReader in;
+    EXPECT_FALSE(in.open(dir / name)) << name;
+    EXPECT_EQ(in.problem(), TextProblem::NotRegularFile) << name;
+    EXPECT_EQ(in.path(), dir / name);
+  }
+  TextReader missing;
+  EXPECT_FALSE(missing.open(dir / "MISSING.TXT"));
+  EXPECT_EQ(missing.problem(), TextProblem::CannotOpen);
+  test::writeFile(dir / "fine.txt", "x");
+  TextReader fine;
+  EXPECT_TRUE(fine.open(dir / "FINE.TXT"));
+  EXPECT_EQ(fine.problem(), TextProblem::None);
 }
 
 TEST(TextWriter, WritesCrLfAndReportsLostWrites) {

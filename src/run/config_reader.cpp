@@ -316,7 +316,8 @@ std::uint8_t levelFromWord(std::string_view lowerLine) {
 int readConfig(Settings& settings, std::uint16_t& configLine, std::string_view path) {
   configLine = 0;
   TextReader file;
-  if (!file.open(path)) return kErrConfigMissing;
+  if (!file.open(path))
+    return file.problem() == TextProblem::NotRegularFile ? kErrNotRegularFile : kErrConfigMissing;
   ConfigParser parser(settings);
   std::string raw;
   for (;;) {
@@ -331,6 +332,9 @@ int readConfig(Settings& settings, std::uint16_t& configLine, std::string_view p
       break;
     }
   }
+  // The line that could not be read is the one counted last.
+  if (file.problem() == TextProblem::LineTooLong) return kErrLineTooLong;
+  if (file.problem() == TextProblem::ReadFailed) return kErrReadFailed;
   file.close();
   return parser.finish();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace heraldo {
 namespace {
@@ -14,6 +15,11 @@ struct TableRow {
 
 constexpr TableRow kTable[] = {
     {206, "Sysop confused. Try either 'd' or 'f'.", true},
+    {207, "%s is not a regular file.\n", true},
+    {208, "%s is longer than 1048576 bytes.\n", true},
+    {209, "%s couldn't be read.\n", true},
+    {210, "%s is damaged; 'heraldo init' rebuilds it.\n", true},
+    {211, "Input ended before the search text and options were read.\n", true},
     {213, "Error in Maximus' FILEAREA.CTL.\n", true},
     {214, "Couln't append to ResultFile.\n", false},
     {215, "Tempfile in filebase directory couldn't be created.\n", true},
@@ -71,6 +77,16 @@ void reportError(int code) {
   std::optional<ErrorEntry> entry = errorEntry(code);
   if (!entry) return;
   std::fwrite(entry->message.data(), 1, entry->message.size(), stdout);
+  if (entry->fatal) fatalExit();
+}
+
+void reportError(int code, std::string_view name) {
+  std::optional<ErrorEntry> entry = errorEntry(code);
+  if (!entry) return;
+  std::string text(entry->message);
+  std::size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, name);
+  std::fwrite(text.data(), 1, text.size(), stdout);
   if (entry->fatal) fatalExit();
 }
 

@@ -8,6 +8,13 @@ namespace heraldo {
 
 enum ErrorCode : int {
   kErrBothDAndF = -50,            // 206
+  // Entries of our own (207-211): inputs that cannot be used as they are.
+  // Their messages name the file ("%s").
+  kErrNotRegularFile = -49,       // 207
+  kErrLineTooLong = -48,          // 208
+  kErrReadFailed = -47,           // 209
+  kErrSnapshotDamaged = -46,      // 210
+  kErrSearchInputEnded = -45,     // 211
   kErrMaximusCtl = -43,           // 213
   kErrResultFile = -42,           // 214
   kErrTempFile = -41,             // 215
@@ -63,6 +70,9 @@ std::optional<ErrorEntry> errorEntry(int code);
 // program with exit status 1 (open output streams are flushed); a non-fatal
 // one, or a byte without an entry, returns.
 void reportError(int code);
+// The same for an entry whose message names a file or line: its "%s" is
+// replaced by `name`.
+void reportError(int code, std::string_view name);
 
 // Ends the program with exit status 1 after a failure that has no table entry
 // (its message already printed). Output streams are flushed.

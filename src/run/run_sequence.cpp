@@ -72,7 +72,10 @@ int runHeraldo(int argc, char** argv, const Commands& commands) {
   std::uint16_t configLine = 0;
   int result = readConfig(settings, configLine);
   if (result < 0) {
+    // A file that is no text file at all is named, without a line.
+    if (result == kErrNotRegularFile || result == kErrReadFailed) reportError(result, "HERALDO.CFG");
     if (result != kErrConfigMissing) std::printf("Config file error in line %u:", configLine);
+    if (result == kErrLineTooLong) reportError(result, "The line");
     reportError(result);
     fatalExit();  // every configuration error ends the run
   }

@@ -4,6 +4,7 @@
 
 #include "platform/text_file.h"
 #include "run/errors.h"
+#include "run/text_input_errors.h"
 #include "scan/name_case.h"
 
 namespace heraldo {
@@ -26,7 +27,10 @@ int FilesBbs::read(std::string_view boardPath) {
   lines_.clear();
   firstLineOfName_.clear();
   TextReader file;
-  if (!file.open(boardPath)) return kErrFilesBbsMissing;
+  if (!file.open(boardPath)) {
+    stopOnTextProblem(file);
+    return kErrFilesBbsMissing;
+  }
   try {
     std::string line;
     while (file.readLine(line)) {
@@ -37,6 +41,7 @@ int FilesBbs::read(std::string_view boardPath) {
       if (!name.empty()) firstLineOfName_.emplace(upperCase(name), lines_.size());
       lines_.push_back(std::move(line));
     }
+    stopOnTextProblem(file);
   } catch (const std::bad_alloc&) {
     lines_.clear();
     firstLineOfName_.clear();

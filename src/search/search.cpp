@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/text_file.h"
 #include "run/errors.h"
+#include "run/text_input_errors.h"
 #include "search/reading_loop.h"
 #include "search/result_file.h"
 #include "search/search_dialogue.h"
@@ -29,7 +30,10 @@ void runSearch(const Settings& settings, std::uint32_t& startMark) {
   // The list is opened before the result file, so that a missing list
   // leaves the results of an earlier search untouched.
   TextReader allFiles;
-  if (config.alllistname.empty() || !allFiles.open(config.alllistname)) reportError(kErrAllList);
+  if (config.alllistname.empty() || !allFiles.open(config.alllistname)) {
+    stopOnTextProblem(allFiles);
+    reportError(kErrAllList);
+  }
   ResultFile result;
   result.open(config);
 
@@ -38,6 +42,7 @@ void runSearch(const Settings& settings, std::uint32_t& startMark) {
                             [&result](std::string_view text) { result.write(text); }};
   const SearchSummary summary = searchAllFilesList(list, request, output);
   result.close();
+  stopOnTextProblem(allFiles);
   if (summary.end == SearchEnd::Quit) {
     std::fflush(stdout);
     std::exit(0);
