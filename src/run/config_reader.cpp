@@ -1,5 +1,6 @@
 #include "run/config_reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <string>
@@ -48,29 +49,31 @@ std::string directoryValue(std::string_view given) {
 // Number rule, as a scanf pattern "%s %d<sep>%d<sep>...": a word of
 // non-blank characters, then numbers; white space is skipped before each
 // number, a separator character must follow the previous number directly.
-// Returns the numbers read (as 32-bit values, wrapping) until the first one
-// that fails.
+// Returns the numbers read until the first one that fails; a number too
+// large for any field comes back as kHuge (with its sign), so that the
+// range checks below see it.
 class NumberScanner {
  public:
   explicit NumberScanner(std::string_view line) : line_(line) {
     while (pos_ < line_.size() && !isWhite(line_[pos_])) ++pos_;  // the word
   }
 
-  std::optional<std::int32_t> number() {
+  static constexpr std::int64_t kHuge = std::int64_t{1} << 40;
+
+  std::optional<std::int64_t> number() {
     while (pos_ < line_.size() && isWhite(line_[pos_])) ++pos_;
     std::size_t p = pos_;
     bool negative = false;
     if (p < line_.size() && (line_[p] == '+' || line_[p] == '-')) negative = line_[p++] == '-';
     std::size_t digitsStart = p;
-    std::uint32_t value = 0;
+    std::int64_t value = 0;
     while (p < line_.size() && std::isdigit(static_cast<unsigned char>(line_[p]))) {
-      value = value * 10u + static_cast<std::uint32_t>(line_[p] - '0');
+      value = std::min(kHuge, value * 10 + (line_[p] - '0'));
       ++p;
     }
     if (p == digitsStart) return std::nullopt;
     pos_ = p;
-    if (negative) value = 0u - value;
-    return static_cast<std::int32_t>(value);
+    return negative ? -value : value;
   }
 
   bool literal(char c) {
@@ -86,31 +89,40 @@ class NumberScanner {
   std::size_t pos_ = 0;
 };
 
+bool inRange(std::int64_t n, std::int64_t low, std::int64_t high) { return n >= low && n <= high; }
+
+// Zone 1-65535, net and node 0-65535: anything else would be stored as
+// another address (or as zone 0, "no address").
 std::optional<FidoAddress> parseAddress(std::string_view line) {
   NumberScanner scan(line);
   auto zone = scan.number();
-  if (!zone || !scan.literal(':')) return std::nullopt;
+  if (!zone || !inRange(*zone, 1, 65535) || !scan.literal(':')) return std::nullopt;
   auto net = scan.number();
-  if (!net || !scan.literal('/')) return std::nullopt;
+  if (!net || !inRange(*net, 0, 65535) || !scan.literal('/')) return std::nullopt;
   auto node = scan.number();
-  if (!node) return std::nullopt;
+  if (!node || !inRange(*node, 0, 65535)) return std::nullopt;
   return FidoAddress{static_cast<std::int16_t>(*zone), static_cast<std::int16_t>(*net),
                      static_cast<std::int16_t>(*node)};
 }
 
-std::optional<std::int32_t> parseSingleNumber(std::string_view line) {
+// A number for an 8-bit field (0-255); none when missing or out of range.
+std::optional<std::uint8_t> parseByteNumber(std::string_view line) {
   NumberScanner scan(line);
-  return scan.number();
+  auto n = scan.number();
+  if (!n || !inRange(*n, 0, 255)) return std::nullopt;
+  return static_cast<std::uint8_t>(*n);
 }
 
-// "%s" and up to 20 "%d": the numbers read; empty when there is no first one.
+// "%s" and up to 20 "%d": the numbers read; empty when there is no first one
+// or when one of them does not fit a 16-bit field.
 std::vector<std::int32_t> parseNumberList(std::string_view line) {
   NumberScanner scan(line);
   std::vector<std::int32_t> numbers;
   while (numbers.size() < static_cast<std::size_t>(kListSlots)) {
     auto n = scan.number();
     if (!n) break;
-    numbers.push_back(*n);
+    if (!inRange(*n, -32768, 65535)) return {};
+    numbers.push_back(static_cast<std::int32_t>(*n));
   }
   return numbers;
 }
@@ -201,15 +213,15 @@ int ConfigParser::line(const std::string& line, const std::string& lower) {
     return 0;
   }
   if (startsWith(lower, "newfilesdays")) {
-    auto n = parseSingleNumber(line);
+    auto n = parseByteNumber(line);
     if (!n) return kErrNewFilesDays;
-    c_.newfilesdays = static_cast<std::uint8_t>(*n);
+    c_.newfilesdays = *n;
     return 0;
   }
   if (startsWith(lower, "space")) {
-    auto n = parseSingleNumber(line);
+    auto n = parseByteNumber(line);
     if (!n) return kErrSpaceArg;
-    c_.space = static_cast<std::uint8_t>(*n);
+    c_.space = *n;
     return 0;
   }
   if (startsWith(lower, "loradir")) return directorySetting(line, c_.loradir, kErrLoraDir);

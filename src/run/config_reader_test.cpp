@@ -140,11 +140,60 @@ TEST(ConfigReader, LongValuesAreCutToTheirFieldAndLongLinesReadWhole) {
   EXPECT_EQ(r.settings.config.loradir.back(), '\\');
 }
 
-TEST(ConfigReader, NumbersKeepTheirLowBits) {
-  Result r = read(kMinimal + "NewFilesDays 300\nGroup 70000\n");
+// Every number must fit its field: one that does not would be stored as
+// another value (an address of another zone, or zone 0 read as "none").
+TEST(ConfigReader, NumbersAtTheEdgesOfTheirFieldsAreKept) {
+  Result r = read(kMinimal + "Address 65535:65535/65535\nNewFilesDays 255\nSpace 0\n"
+                             "Group -32768 65535 0\nAnnounceTo 1\nArea x\nAka +1:0/0\n");
   ASSERT_EQ(r.code, 1);
-  EXPECT_EQ(r.settings.config.newfilesdays, 300 & 0xFF);
-  EXPECT_EQ(r.settings.groups[0].group[0], static_cast<std::int16_t>(70000));
+  EXPECT_EQ(static_cast<std::uint16_t>(r.settings.config.address.zone), 65535);
+  EXPECT_EQ(static_cast<std::uint16_t>(r.settings.config.address.node), 65535);
+  EXPECT_EQ(r.settings.config.newfilesdays, 255);
+  EXPECT_EQ(r.settings.groups[0].group[0], -32768);
+  EXPECT_EQ(static_cast<std::uint16_t>(r.settings.groups[0].group[1]), 65535);
+  EXPECT_EQ(r.settings.areas[1].aka.zone, 1);
+  EXPECT_EQ(r.settings.areas[1].aka.net, 0);
+}
+
+TEST(ConfigReader, NumbersOutsideTheirFieldAreTheKeywordsError) {
+  const struct {
+    std::string line;
+    int code;
+  } cases[] = {
+      {"Address 99999999999999999999:4294967296/-5", kErrAddressFormat},
+      {"Address 65536:65536/65536", kErrAddressFormat},
+      {"Address 0:245/100", kErrAddressFormat},
+      {"Address 2:65536/100", kErrAddressFormat},
+      {"Address 2:-1/100", kErrAddressFormat},
+      {"Address 2:245/4294967396", kErrAddressFormat},
+      {"Aka 65536:1/1", kErrAddressFormat},
+      {"Aka 0:1/1", kErrAddressFormat},
+      {"Aka 2:1/-1", kErrAddressFormat},
+      {"NewFilesDays 256", kErrNewFilesDays},
+      {"NewFilesDays -1", kErrNewFilesDays},
+      {"NewFilesDays 99999999999999999999999", kErrNewFilesDays},
+      {"Space 300", kErrSpaceArg},
+      {"Group 1 65536", kErrGroupNumbers},
+      {"Group -32769", kErrGroupNumbers},
+      {"AnnounceTo 4294967297", kErrGroupNumbers},
+  };
+  for (const auto& c : cases) {
+    Result r = read(kMinimal + c.line + "\n");
+    EXPECT_EQ(r.code, c.code) << c.line;
+    EXPECT_EQ(r.line, 9) << c.line;
+  }
+}
+
+TEST(ConfigReader, AFileThatIsNoTextFileIsNamedNotReadAsEmpty) {
+  test::TempDir dir;
+  test::makeDirs(dir / "HERALDO.CFG");
+  Settings settings;
+  std::uint16_t line = 0;
+  EXPECT_EQ(readConfig(settings, line, dir / "HERALDO.CFG"), kErrNotRegularFile);
+
+  Result r = read("Sysop a\n; fine\n" + std::string(kMaxTextLine + 1, '\0') + "\nTo b\n");
+  EXPECT_EQ(r.code, kErrLineTooLong);
+  EXPECT_EQ(r.line, 3);
 }
 
 struct ErrorCase {
@@ -202,8 +251,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ResultFile", "ResultFile\n", kErrResultFileArg, 1},
         ErrorCase{"HtmlListName", "HtmlListName\n", kErrHtmlListNameArg, 1},
         ErrorCase{"JsonListName", "JsonListName   ; none\n", kErrJsonListNameArg, 1},
-        ErrorCase{"ZoneZero", "Address 0:1/1\nSysop a\nTo b\nOrigin c\nLoraDir d\nFilebaseDir e\n",
-                  kErrAddress, 7},
+        ErrorCase{"ZoneZero", "Sysop a\nAddress 0:1/1\nTo b\nOrigin c\nLoraDir d\nFilebaseDir e\n",
+                  kErrAddressFormat, 2},
+        ErrorCase{"NoAddress", "Sysop a\nTo b\nOrigin c\nLoraDir d\nFilebaseDir e\n", kErrAddress, 6},
         ErrorCase{"NoArea",
                   "Address 2:1/1\nSysop a\nTo b\nOrigin c\nLoraDir d\nFilebaseDir e\nSubject s\n",
                   kErrNoArea, 8},
