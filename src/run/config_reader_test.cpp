@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text_file.h"
 #include "run/errors.h"
 #include "test_support.h"
 
