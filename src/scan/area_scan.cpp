@@ -46,8 +46,10 @@ class AreaScan {
   AreaScanResult run() {
     printProgress(progressStart(area_.tag));
     if (targets_.listed) targets_.listed->beginArea(area_);
-    if (announcing_ && !snapshot_.open(snapshotPath(config_.filebasedir, area_.areaNumber)))
-      reportError(kErrSnapshotCreate);
+    if (announcing_) {
+      const std::string path = snapshotPath(config_.filebasedir, area_.areaNumber);
+      if (!snapshot_.open(path)) reportError(snapshot_.damaged() ? kErrSnapshotDamaged : kErrSnapshotCreate, path);
+    }
     for (const FoundFile& found : findNormalFiles(directory_)) {
       if (equalsIgnoringCase(found.name, "FILES.BBS")) continue;
       ++examined_;

@@ -15,9 +15,14 @@ namespace heraldo {
 class SnapshotFile {
  public:
   // Opens the file for reading and appending, creating it empty when
-  // missing, and reads all of its whole records. False when it can be
-  // neither opened nor created, or cannot be read.
+  // missing, and reads all of its whole records (bytes after the last
+  // whole record, left by an append that was cut short, are no record and
+  // are written over). False when it can be neither opened nor created,
+  // cannot be read, or is damaged (see damaged()).
   bool open(const std::string& boardPath);
+  // The last open() found a record that no run ever wrote: reading it as a
+  // snapshot would take every file of the area for new.
+  bool damaged() const { return damaged_; }
   // The known test: a record with the same name, without regard to case,
   // and the same size, date and time. `file.name` is the snapshotName of
   // the file found.
@@ -46,6 +51,7 @@ class SnapshotFile {
   BinaryFile file_;
   std::size_t recordCount_ = 0;
   bool atAppendPosition_ = false;
+  bool damaged_ = false;
   std::unordered_set<Key, KeyHash> known_;
 };
 

@@ -2,7 +2,8 @@
 // opens it, then appended to. Input: one byte k (records to append), then
 // the snapshot's bytes; the names to append are taken from those bytes.
 //
-// Checked: every whole record is known and a damaged tail is no record; the
+// Checked: a file with a whole record that no run wrote is refused as
+// damaged and left unchanged; otherwise every whole record is known and a damaged tail is no record; the
 // appended records start at the record boundary (the tail is overwritten),
 // so after reopening the old records are byte for byte as they were, the
 // new ones follow in order, and all of them are known.
@@ -78,6 +79,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fclose(f);
 
   const std::size_t whole = snapshotSize / kSnapshotRecordSize;
+  bool sound = true;
+  for (std::size_t i = 0; i < whole; ++i) sound = sound && isSoundSnapshotRecord(snapshot + i * kSnapshotRecordSize);
+  if (!sound) {
+    // A damaged snapshot is refused and left as it was.
+    SnapshotFile file;
+    CHECK(!file.open(path) && file.damaged());
+    const std::string after = fileBytes(path);
+    CHECK(after.size() == snapshotSize && std::memcmp(after.data(), snapshot, snapshotSize) == 0);
+    return 0;
+  }
   std::vector<SnapshotRecord> appended;
   {
     SnapshotFile file;

@@ -28,6 +28,16 @@ SnapshotRecord decodeSnapshotRecord(const std::uint8_t* in) {
   return record;
 }
 
+bool isSoundSnapshotRecord(const std::uint8_t* in) {
+  if (in[0] == 0) return false;
+  bool terminated = false;
+  for (std::size_t i = 0; i < kSnapshotNameWidth && !terminated; ++i) {
+    if (in[i] == 0) terminated = true;
+    else if ((in[i] >= 'a' && in[i] <= 'z') || in[i] == '/') return false;
+  }
+  return terminated;
+}
+
 std::string snapshotPath(const std::string& filebasedir, std::int16_t areaNumber) {
   char extension[8];
   std::snprintf(extension, sizeof extension, "%03x", static_cast<unsigned>(static_cast<std::uint16_t>(areaNumber)));

@@ -36,6 +36,12 @@ std::string snapshotName(std::string_view fileName);
 
 void encodeSnapshotRecord(const SnapshotRecord& record, std::uint8_t* out);
 SnapshotRecord decodeSnapshotRecord(const std::uint8_t* in);
+// False for 23 bytes that no run ever wrote as a record: a name that is
+// empty, not NUL-terminated in its field, or holds a lower-case letter or a
+// '/'. Such a record means the file is damaged (overwritten, or not a
+// snapshot at all). Dates and times are not looked at: any 16 bits may
+// have come from a board's own tools.
+bool isSoundSnapshotRecord(const std::uint8_t* in);
 
 // `filebasedir` + "FILEBASE." + the area number in lower-case hex, at least
 // three digits. A negative number is taken as its 16-bit pattern (-1 gives

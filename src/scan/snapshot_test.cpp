@@ -109,14 +109,30 @@ TEST_F(SnapshotFileTest, DamagedTailIsIgnoredAndOverwrittenByTheNextRecord) {
   EXPECT_FALSE(snapshot.knows({"TWO.ZIP", 1, 2, 3}));
 }
 
-TEST_F(SnapshotFileTest, RecordWithoutNulIsNeverKnown) {
-  std::string bytes(23, '\0');
-  bytes.replace(0, 13, "ABCDEFGHIJKLM");  // 13 name bytes, no NUL
-  test::writeFile(path(), bytes);
+// Whole records that no run wrote mean the file is no snapshot any more:
+// read as one it would take every file of the area for new.
+TEST_F(SnapshotFileTest, AWholeRecordNoRunWroteMakesTheFileDamaged) {
+  std::uint8_t record[kSnapshotRecordSize];
+  encodeSnapshotRecord({"ONE.ZIP", 1, 2, 3}, record);
+  const std::string sound(reinterpret_cast<char*>(record), sizeof record);
+  std::string noNul(23, '\0');
+  noNul.replace(0, 13, "ABCDEFGHIJKLM");  // 13 name bytes, no NUL
+  std::string lowerCase = sound;
+  lowerCase[1] = 'n';
+  std::string text = "ONE.ZIP  A description that some editor saved here\r\n";
+  const std::string cases[] = {sound + noNul, sound + std::string(23, '\0'), lowerCase + sound,
+                               text, sound + "/ETC/PASSWD" + std::string(12, '\0')};
+  for (const std::string& bytes : cases) {
+    test::writeFile(path(), bytes);
+    SnapshotFile snapshot;
+    EXPECT_FALSE(snapshot.open(path()));
+    EXPECT_TRUE(snapshot.damaged());
+    EXPECT_EQ(test::readFile(path()), bytes);  // left for init to rebuild
+  }
+  test::writeFile(path(), sound + sound.substr(0, 20));  // a cut append is no damage
   SnapshotFile snapshot;
-  ASSERT_TRUE(snapshot.open(path()));
-  EXPECT_EQ(snapshot.recordCount(), 1u);
-  EXPECT_FALSE(snapshot.knows({"ABCDEFGHIJKL", 0, 0, 0}));
+  EXPECT_TRUE(snapshot.open(path()));
+  EXPECT_FALSE(snapshot.damaged());
 }
 
 }  // namespace
