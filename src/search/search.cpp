@@ -24,7 +24,17 @@ void runSearch(const Settings& settings, std::uint32_t& startMark) {
   const SearchConsole console{readConsoleLine, readKeyNoEcho, printToConsole};
 
   SearchRequest request;
-  if (!askForSearch(console, request)) reportError(kErrBothDAndF);
+  switch (askForSearch(console, request)) {
+    case SearchQuestions::Answered:
+      break;
+    case SearchQuestions::BothDAndF:
+      reportError(kErrBothDAndF);
+      break;
+    case SearchQuestions::InputEnded:
+      console.print("\n");  // the message goes below the unanswered prompt
+      reportError(kErrSearchInputEnded);
+      break;
+  }
   startMark = processClock();
 
   // The list is opened before the result file, so that a missing list

@@ -22,14 +22,15 @@ bool buildSearchRequest(std::string_view textLine, std::string_view optionsLine,
   return true;
 }
 
-bool askForSearch(const SearchConsole& console, SearchRequest& request) {
+SearchQuestions askForSearch(const SearchConsole& console, SearchRequest& request) {
   std::string textLine;
   std::string optionsLine;
   console.print(kSearchTextPrompt);
-  if (!console.readLine(textLine)) textLine.clear();
+  if (!console.readLine(textLine)) return SearchQuestions::InputEnded;
   console.print(kOptionsPrompt);
-  if (!console.readLine(optionsLine)) optionsLine.clear();
-  return buildSearchRequest(textLine, optionsLine, request);
+  if (!console.readLine(optionsLine)) return SearchQuestions::InputEnded;
+  return buildSearchRequest(textLine, optionsLine, request) ? SearchQuestions::Answered
+                                                            : SearchQuestions::BothDAndF;
 }
 
 }  // namespace heraldo

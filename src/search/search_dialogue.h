@@ -31,8 +31,14 @@ struct SearchRequest {
 bool buildSearchRequest(std::string_view textLine, std::string_view optionsLine,
                         SearchRequest& request);
 
-// Prints both prompts and reads the two lines (a line missing at end of
-// input counts as empty), then builds the request as above.
-bool askForSearch(const SearchConsole& console, SearchRequest& request);
+enum class SearchQuestions {
+  Answered,    // the request is built
+  BothDAndF,   // the options ask for both d and f
+  InputEnded,  // input ended before both lines were read (no search may run)
+};
+
+// Prints the prompts and reads the two lines, then builds the request as
+// above. An empty line is an answer; the end of input is none.
+SearchQuestions askForSearch(const SearchConsole& console, SearchRequest& request);
 
 }  // namespace heraldo

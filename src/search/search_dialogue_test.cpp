@@ -46,8 +46,18 @@ TEST(SearchDialogue, TextIsCutTo30AndFoldsOnlyAsciiLettersUnlessCaseMatters) {
   EXPECT_EQ(request.text, typed.substr(0, 30));
 }
 
-TEST(SearchDialogue, PromptsForBothLinesAndTakesMissingInputAsEmpty) {
-  std::vector<std::string> lines = {"ZIP"};
+SearchConsole consoleOf(std::vector<std::string>& lines, std::string& printed) {
+  return SearchConsole{[&lines](std::string& line) {
+                         if (lines.empty()) return false;
+                         line = lines.front();
+                         lines.erase(lines.begin());
+                         return true;
+                       },
+                       [] { return -1; }, [&printed](std::string_view text) { printed += text; }};
+}
+
+TEST(SearchDialogue, PromptsForBothLinesAndTakesAnEmptyLineAsAnAnswer) {
+  std::vector<std::string> lines = {"ZIP", ""};
   std::string printed;
   SearchConsole console{
       [&lines](std::string& line) {
@@ -58,13 +68,28 @@ TEST(SearchDialogue, PromptsForBothLinesAndTakesMissingInputAsEmpty) {
       },
       [] { return -1; }, [&printed](std::string_view text) { printed += text; }};
   SearchRequest request;
-  ASSERT_TRUE(askForSearch(console, request));
+  ASSERT_EQ(askForSearch(console, request), SearchQuestions::Answered);
   EXPECT_EQ(printed,
             "String to search for (max. 30 characters): "
             "Options (i = don't ignore case; w = whole words; f = file, d = desc only): ");
   EXPECT_EQ(request.text, "zip");
   EXPECT_FALSE(request.matchCase || request.wholeWords || request.inFileName ||
                request.inDescription);
+}
+
+// Input that ends early (standard input closed, a short pipe) is no search
+// for the empty text, which would match every entry.
+TEST(SearchDialogue, InputEndingBeforeBothLinesAreReadIsNoAnswer) {
+  const std::vector<std::vector<std::string>> inputs = {{}, {"ZIP"}, {""}};
+  for (std::vector<std::string> lines : inputs) {
+    std::string printed;
+    SearchRequest request;
+    EXPECT_EQ(askForSearch(consoleOf(lines, printed), request), SearchQuestions::InputEnded);
+  }
+  std::vector<std::string> both = {"ZIP", "df"};
+  std::string printed;
+  SearchRequest request;
+  EXPECT_EQ(askForSearch(consoleOf(both, printed), request), SearchQuestions::BothDAndF);
 }
 
 }  // namespace
