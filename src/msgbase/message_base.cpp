@@ -17,6 +17,13 @@ void Area::close() {
 
 std::unique_ptr<Area> MessageBase::openArea(std::string_view name, OpenMode mode, AreaType type,
                                             std::string* why, const AreaOptions& options) {
+  // A base named by its files' stem needs a stem: without one its files
+  // would be ".sqd" and the like, hidden, wherever the path ends.
+  const bool namedByStem = type != AreaType::Msg;
+  if (name.empty() || (namedByStem && (name.back() == '\\' || name.back() == '/'))) {
+    if (why) *why = "the area path \"" + std::string(name) + "\" names no area";
+    return nullptr;
+  }
   std::unique_ptr<Area> area;
   switch (type) {
     case AreaType::Msg:

@@ -56,9 +56,13 @@ class MsgFileMessage : public NewMessage {
         return false;
       }
       std::uint64_t highest = 0;
+      std::string highestName;
       for (const std::string& name : names) {
         if (auto n = msgFileNumber(name)) {
-          if (*n > highest) highest = *n;
+          if (*n > highest) {
+            highest = *n;
+            highestName = name;
+          }
         }
       }
       // Echomail tossers keep 1.msg as their high-water mark and never
@@ -66,7 +70,8 @@ class MsgFileMessage : public NewMessage {
       // one holding only 0.msg, continues at 2).
       std::uint64_t number = highest >= 1 ? highest + 1 : 2;
       if (number > 0xFFFFFFFFu) {
-        setWhy(why, "no message number left in " + area_.directory());
+        setWhy(why, "no message number left in " + area_.directory() + ": " + highestName +
+                        " holds the highest number a *.MSG file can have");
         return false;
       }
       int error = 0;
