@@ -10,6 +10,7 @@
 #include "announce/message_record.h"
 #include "announce/message_text.h"
 #include "announce/msgid_serial.h"
+#include "announce/text_blocks.h"
 #include "run/errors.h"
 
 namespace heraldo {
@@ -48,6 +49,17 @@ AnnounceRun::~AnnounceRun() = default;
 const std::string& AnnounceRun::handoffName() const { return state_->name; }
 
 void AnnounceRun::create() {
+  // The groups' header and footer files are read once before anything is
+  // scanned: one that cannot be read as text (a device, a pipe, an endless
+  // line) stops the run while every snapshot is still as it was.
+  const Settings& settings = state_->settings;
+  std::vector<std::string> lines;
+  for (int g = 0; g < settings.groupCount; ++g) {
+    const GroupConfig& group = settings.groups[static_cast<std::size_t>(g)];
+    if (!group.announce) continue;
+    readMessageLines(group.header, lines);
+    readMessageLines(group.footer, lines);
+  }
   std::optional<HandoffWriter> created = HandoffWriter::createFresh();
   if (!created) {
     reportError(kErrHandoffCreate);
