@@ -81,24 +81,27 @@ void HtmlList::openSection() {
   buffer_ += info_.counters ? "<table class=\"l c\">" : "<table class=\"l\">";
   buffer_ += "<thead><tr><th>File<th>Size<th>Date";
   if (info_.counters) buffer_ += "<th title=\"Downloads\">DL";
-  buffer_ += "<th>Description<tbody>\n";
+  buffer_ += "<th>Description<tbody>";
   areaOpen_ = true;
 }
 
+// A file's row: every cell but the last ends in a tab (invisible at the end
+// of a cell) and the row in a line end, so that the search script can cut
+// the rows and cells from one section's text; tabs of the board's texts
+// become spaces here.
 void HtmlList::file(const ListedFile& file) {
   if (!areaOpen_) openSection();
   buffer_ += "<tr><td>";
-  appendHtmlText(buffer_, file.name);
-  buffer_ += "<td>" + readableSize(file.size) + "<td>" + isoDate(file.dosDate);
+  appendHtmlCellText(buffer_, file.name);
+  buffer_ += "\t<td>" + readableSize(file.size) + "\t<td>" + isoDate(file.dosDate) + "\t<td>";
   if (info_.counters) {
-    buffer_ += "<td>";
     if (file.counter) buffer_ += std::to_string(*file.counter);
+    buffer_ += "\t<td>";
   }
-  buffer_ += "<td>";
-  appendHtmlText(buffer_, file.description);
+  appendHtmlCellText(buffer_, file.description);
   for (std::string_view line : file.continuation) {
     buffer_ += "<br>";
-    appendHtmlText(buffer_, line);
+    appendHtmlCellText(buffer_, line);
   }
   buffer_ += '\n';
   flushBody(false);

@@ -48,24 +48,34 @@ const std::string_view kHtmlScript = R"JS(
 (function(){
 var q=document.getElementById('q'),out=document.getElementById('n'),
 secs=document.querySelectorAll('main section'),toc=document.querySelectorAll('#toc tbody tr'),
-rows=[],text=[],area=[],shown=[],timer=0;
+tabs=document.querySelector('main table.c')?4:3,bodies=[],first=[],text=[],shown=[],ready=0,timer=0;
 document.getElementById('s').hidden=false;
-function prepare(){
-if(rows.length)return;
-for(var k=0;k<secs.length;k++){var rs=secs[k].querySelector('tbody').rows;
-for(var i=0;i<rs.length;i++){var r=rs[i];rows.push(r);area.push(k);shown.push(true);
-text.push((r.firstElementChild.textContent+'\n'+r.lastElementChild.textContent).toLowerCase())}}}
+// One section's rows: its whole text at once, split at the row ends; a tab
+// ends each cell but the last, so the name and the description are cut out.
+function read(k){
+var tb=secs[k].querySelector('tbody'),lines=tb.textContent.toLowerCase().split('\n');
+bodies[k]=tb;first[k]=text.length;
+for(var i=0;i<lines.length;i++){var s=lines[i];if(!s)continue;
+var a=s.indexOf('\t'),b=a;for(var c=1;c<tabs&&b>=0;c++)b=s.indexOf('\t',b+1);
+text.push(s.slice(0,a)+'\n'+s.slice(b+1));shown.push(1)}
+first[k+1]=text.length;}
+function readAll(){while(ready<secs.length)read(ready++)}
+function idle(d){while(ready<secs.length&&d.timeRemaining()>3)read(ready++);if(ready<secs.length)requestIdleCallback(idle)}
+if(window.requestIdleCallback)requestIdleCallback(idle);
 function filter(){
-prepare();
-var words=q.value.toLowerCase().split(/\s+/).filter(Boolean),hits=0,per=new Uint32Array(secs.length);
-for(var i=0;i<rows.length;i++){var t=text[i],m=true;
-for(var j=0;m&&j<words.length;j++)m=t.indexOf(words[j])>=0;
-if(m){hits++;per[area[i]]++}
-if(m!==shown[i]){shown[i]=m;rows[i].hidden=!m}}
-for(var k=0;k<secs.length;k++){var h=!per[k];if(secs[k].hidden!==h){secs[k].hidden=h;if(toc[k])toc[k].hidden=h}}
-out.textContent=words.length?hits+' of '+rows.length+' files match':rows.length+' files';
+readAll();
+var words=q.value.toLowerCase().split(/\s+/).filter(Boolean),n=text.length,hit=new Uint8Array(n),
+per=new Uint32Array(secs.length),hits=0,k=0;
+for(var i=0;i<n;i++){var t=text[i],m=1;
+for(var j=0;m&&j<words.length;j++)if(t.indexOf(words[j])<0)m=0;
+if(m){hit[i]=1;hits++;while(i>=first[k+1])k++;per[k]++}}
+// Rows are touched only in the areas that stay shown, and only where they change.
+for(k=0;k<secs.length;k++){var h=!per[k];
+if(!h)for(var r=first[k];r<first[k+1];r++)if(shown[r]!==hit[r]){shown[r]=hit[r];bodies[k].rows[r-first[k]].hidden=!hit[r]}
+if(secs[k].hidden!==h){secs[k].hidden=h;if(toc[k])toc[k].hidden=h}}
+out.textContent=words.length?hits+' of '+n+' files match':n+' files';
 out.dataset.q=q.value;}
-q.addEventListener('input',function(){clearTimeout(timer);timer=setTimeout(filter,rows.length>20000?150:0)});
+q.addEventListener('input',function(){clearTimeout(timer);timer=setTimeout(filter,text.length>20000?150:0)});
 if(q.value)filter();
 })();
 )JS";

@@ -4,9 +4,13 @@
 
 namespace heraldo {
 
-void appendHtmlText(std::string& out, std::string_view cp437Text) {
+namespace {
+
+template <bool kCell>
+void append(std::string& out, std::string_view cp437Text) {
   for (char c : cp437Text) {
     switch (c) {
+      case '\t': out += kCell ? ' ' : '\t'; break;
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
@@ -16,5 +20,10 @@ void appendHtmlText(std::string& out, std::string_view cp437Text) {
     }
   }
 }
+
+}  // namespace
+
+void appendHtmlText(std::string& out, std::string_view cp437Text) { append<false>(out, cp437Text); }
+void appendHtmlCellText(std::string& out, std::string_view cp437Text) { append<true>(out, cp437Text); }
 
 }  // namespace heraldo

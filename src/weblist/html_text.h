@@ -8,5 +8,8 @@
 namespace heraldo {
 
 void appendHtmlText(std::string& out, std::string_view cp437Text);
+// The same with tabs turned into spaces (a tab shows as a space in a table
+// cell anyway); the file tables keep tabs for themselves.
+void appendHtmlCellText(std::string& out, std::string_view cp437Text);
 
 }  // namespace heraldo

@@ -46,7 +46,7 @@ std::vector<TestArea> smallBoard() {
   return {
       {area(1, "UTILS<&>", "Utilities \"DOS\" & <OS/2>"),
        {{"A&B<1>.EXE", 1023, dosDate(1994, 4, 2), 12, "Archiver <fast> & \"small\" it's",
-         {"second line", "\xDA\xC4\xBF box \xB3"}},
+         {"second\tline", "\xDA\xC4\xBF box \xB3"}},
         {"BIG.ZIP", 5u * 1024 * 1024, dosDate(2001, 1, 5), std::nullopt, "Big \x81" "ber file", {}}},
        5121},
       {area(2, "EMPTY", "Nothing here"), {}, 0},
@@ -113,7 +113,7 @@ TEST(JsonList, FieldByField) {
   const auto& lines = files[0]["description"].items;
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].text, "Archiver <fast> & \"small\" it's");
-  EXPECT_EQ(lines[1].text, "second line");
+  EXPECT_EQ(lines[1].text, "second\tline");
   EXPECT_EQ(lines[2].text, "┌─┐ box │");
 
   EXPECT_EQ(files[1]["size"].number, 5 * 1024 * 1024);
@@ -189,7 +189,8 @@ TEST_F(HtmlPage, StandaloneUtf8Page) {
 
 TEST_F(HtmlPage, EveryBoardTextEscaped) {
   const std::string page = write({});
-  EXPECT_NE(page.find("<tr><td>A&amp;B&lt;1&gt;.EXE<td>1023 B<td>1994-04-02<td>12<td>"
+  // Cells end in tabs; the board's own tabs show as spaces.
+  EXPECT_NE(page.find("<tr><td>A&amp;B&lt;1&gt;.EXE\t<td>1023 B\t<td>1994-04-02\t<td>12\t<td>"
                       "Archiver &lt;fast&gt; &amp; &quot;small&quot; it&#39;s<br>second line<br>┌─┐ box │\n"),
             std::string::npos);
   EXPECT_NE(page.find("Utilities &quot;DOS&quot; &amp; &lt;OS/2&gt;"), std::string::npos);
@@ -216,13 +217,13 @@ TEST_F(HtmlPage, SectionsAndContents) {
   // The contents come before the sections.
   EXPECT_LT(page.find("href=\"#a2\""), page.find("<section id=\"a1\""));
   // A file without a counter has an empty counter cell.
-  EXPECT_NE(page.find("<tr><td>BIG.ZIP<td>5.0 MB<td>2001-01-05<td><td>Big über file\n"), std::string::npos);
+  EXPECT_NE(page.find("<tr><td>BIG.ZIP\t<td>5.0 MB\t<td>2001-01-05\t<td>\t<td>Big über file\n"), std::string::npos);
 }
 
 TEST_F(HtmlPage, NoCounterColumnWhenCountersAreOff) {
   const std::string page = write({}, false);
   EXPECT_EQ(page.find("<th title=\"Downloads\">"), std::string::npos);
-  EXPECT_NE(page.find("<tr><td>DOOM.ZIP<td>2 kB<td>2026-12-01<td>Doom\n"), std::string::npos);
+  EXPECT_NE(page.find("<tr><td>DOOM.ZIP\t<td>2 kB\t<td>2026-12-01\t<td>Doom\n"), std::string::npos);
 }
 
 TEST_F(HtmlPage, FrameTextsAndReports) {
@@ -278,8 +279,8 @@ TEST_F(HtmlPage, LargeAreaStreamsThrough) {
   ASSERT_TRUE(list.finish({}));
   const std::string page = test::readFile(dir / "files.html");
   EXPECT_EQ(count(page, "<tr><td>F"), 5000u);
-  EXPECT_LT(page.find("<td>F4998.ZIP<"), page.find("<td>F4999.ZIP<"));
-  EXPECT_LT(page.find("<td>F4999.ZIP<"), page.find("</main>"));
+  EXPECT_LT(page.find("<td>F4998.ZIP\t"), page.find("<td>F4999.ZIP\t"));
+  EXPECT_LT(page.find("<td>F4999.ZIP\t"), page.find("</main>"));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ try {
   // Usable: loaded, laid out and painted once.
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   const loaded = performance.now() - start;
+  console.error(`usable after ${loaded.toFixed(0)} ms`);
   const search = async (text) => {
     const t0 = performance.now();
     await page.$eval('#q', (q, t) => { q.value = t; q.dispatchEvent(new Event('input')); }, text);
@@ -31,7 +32,7 @@ try {
   };
   const first = await search(word);
   const next = await search(word2);
-  const rows = await page.$$eval('main tbody tr', (rs) => rs.length);
+  const rows = await page.evaluate(() => document.querySelectorAll('main tbody tr').length);
   console.log(`${loaded.toFixed(0)} ${first.toFixed(0)} ${next.toFixed(0)} ${rows}`);
 } finally {
   await browser.close();

@@ -28,4 +28,8 @@ board="$work/board"
 mkdir "$board"
 "$root/scripts/sample-board" "$bin" "$board" >/dev/null
 (cd "$board" && HERALDO_DRIVE_C="$board" "$bin/heraldo" filelist >/dev/null)
-node "$here/search_page.mjs" "$board/lists/FILES.HTM" "$chromium" "$work/profile" $screenshot
+mv "$board/lists/FILES.HTM" "$work/counters.html"
+printf 'NoCounter\n' >> "$board/HERALDO.CFG"
+(cd "$board" && HERALDO_DRIVE_C="$board" "$bin/heraldo" filelist >/dev/null)
+node "$here/search_page.mjs" "$work/counters.html" "$board/lists/FILES.HTM" "$chromium" "$work/profile" \
+  $screenshot

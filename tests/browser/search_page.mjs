@@ -3,11 +3,12 @@
 // the areas shown and the count; then the page with scripts off, on a
 // phone's width, and in print.
 //
-//   node search_page.mjs <page.html> <chromium> <profile-dir> [screenshot.png]
+//   node search_page.mjs <page.html> <page-without-counters.html> <chromium>
+//                        <profile-dir> [screenshot.png]
 import puppeteer from 'puppeteer-core';
 import { pathToFileURL } from 'node:url';
 
-const [page_path, chromium, profile, screenshot] = process.argv.slice(2);
+const [page_path, plain_page_path, chromium, profile, screenshot] = process.argv.slice(2);
 let failures = 0;
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
@@ -82,6 +83,9 @@ try {
   same(s.areas, ['GAMES'], 'doom: only GAMES shown');
   same(s.rows, ['DOOM19S.ZIP'], 'doom: rows');
 
+  s = await search('1995-03-07');
+  same(s.rows, [], 'a date is not searched, only names and descriptions');
+
   s = await search('no such file');
   same(s.rows, [], 'no match: no rows');
   same(s.areas, [], 'no match: no areas');
@@ -95,6 +99,15 @@ try {
   same(requests.filter((u) => u !== url), [], 'no other resources requested');
 
   if (screenshot) await page.screenshot({ path: screenshot, fullPage: true });
+
+  // Without the counter column the cells are cut as well.
+  await page.goto(pathToFileURL(plain_page_path).href, { waitUntil: 'load' });
+  same(await page.$$eval('main thead th', (ths) => ths.length), 3 * 4, 'no counters: four columns');
+  s = await search('1995-03-07');
+  same(s.rows, [], 'no counters: a date is not searched');
+  s = await search('KNEE-DEEP dead');
+  same(s.rows, ['DOOM19S.ZIP'], 'no counters: the description is searched');
+  same(s.count, '1 of 8 files match', 'no counters: count');
 
   // Scripts off: the page is simply the whole list.
   const plain = await browser.newPage();
