@@ -1,7 +1,3 @@
-#include "areas/processing_run.h"
-#include "run/run_sequence.h"
-#include "search/search.h"
+#include "app/run_sequence.h"
 
-int main(int argc, char** argv) {
-  return heraldo::runHeraldo(argc, argv, heraldo::Commands{heraldo::runProcessing, heraldo::runSearch});
-}
+int main(int argc, char** argv) { return heraldo::runHeraldo(argc, argv); }

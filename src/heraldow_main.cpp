@@ -1,3 +1,3 @@
-#include "writer/writer.h"
+#include "writer/heraldow_run.h"
 
 int main(int argc, char** argv) { return heraldo::runWriter(argc, argv); }

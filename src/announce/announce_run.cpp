@@ -1,17 +1,16 @@
 #include "announce/announce_run.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "announce/announce_split.h"
 #include "announce/announce_targets.h"
 #include "announce/handoff_writer.h"
-#include "announce/heraldow_start.h"
+#include "announce/announcement_store.h"
 #include "announce/message_record.h"
 #include "announce/message_text.h"
 #include "announce/msgid_serial.h"
 #include "announce/text_blocks.h"
-#include "run/errors.h"
+#include "config/errors.h"
 
 namespace heraldo {
 
@@ -25,20 +24,17 @@ struct AnnounceRun::State {
   State(const Settings& s, AnnounceHost h)
       : settings(s), host(std::move(h)), serials(host.serialSeed) {}
 
-  [[noreturn]] void failWriting() const {
-    std::printf("Writing the inbound announce packet %s failed; the file is kept for inspection.\n",
-                name.c_str());
-    fatalExit();
-  }
+  Status writingFailed() const { return Status(kErrHandoffWrite, name); }
 
-  void appendMessage(const std::string& subject, const AnnounceTarget& target,
+  Status appendMessage(const std::string& subject, const AnnounceTarget& target,
                      const std::string& text) {
     MessageStamp stamp;
     stamp.clock = host.clock();
     stamp.dateText = host.clock();
     HandoffRecord record = composeRecord(settings.config, subject, *target.area, target.address,
                                          serials.next(), stamp);
-    if (!handoff->appendMessage(record, text)) failWriting();
+    if (!handoff->appendMessage(record, text)) return writingFailed();
+    return Status::ok();
   }
 };
 
@@ -48,43 +44,50 @@ AnnounceRun::~AnnounceRun() = default;
 
 const std::string& AnnounceRun::handoffName() const { return state_->name; }
 
-void AnnounceRun::create() {
+Status AnnounceRun::create() {
   // The groups' header and footer files are read once before anything is
   // scanned: one that cannot be read as text (a device, a pipe, an endless
   // line) stops the run while every snapshot is still as it was.
   const Settings& settings = state_->settings;
   std::vector<std::string> lines;
+  Status problem;
   for (int g = 0; g < settings.groupCount; ++g) {
     const GroupConfig& group = settings.groups[static_cast<std::size_t>(g)];
     if (!group.announce) continue;
-    readMessageLines(group.header, lines);
-    readMessageLines(group.footer, lines);
+    readMessageLines(group.header, lines, problem);
+    if (!problem) return problem;
+    readMessageLines(group.footer, lines, problem);
+    if (!problem) return problem;
   }
   std::optional<HandoffWriter> created = HandoffWriter::createFresh();
-  if (!created) {
-    reportError(kErrHandoffCreate);
-    fatalExit();
-  }
+  if (!created) return kErrHandoffCreate;
   state_->handoff.emplace(std::move(*created));
   state_->name = state_->handoff->name();
+  return Status::ok();
 }
 
-void AnnounceRun::announceGroup(const GroupConfig& group, std::uint32_t newFiles,
+Status AnnounceRun::announceGroup(const GroupConfig& group, std::uint32_t newFiles,
                                 std::uint32_t sizeKb, const std::string& tempInfPath) {
   const GroupText text = readGroupText(group, tempInfPath, newFiles, sizeKb);
   for (const AnnounceTarget& target : announceTargets(state_->settings, group)) {
     std::vector<std::string> parts =
         announcementTexts(text, state_->settings.config.origin, target.address);
     for (std::size_t i = 0; i < parts.size(); ++i) {
-      state_->appendMessage(partSubject(group.subject, i + 1, parts.size(), kSubjectWidth), target,
-                            parts[i]);
+      Status status = state_->appendMessage(
+          partSubject(group.subject, i + 1, parts.size(), kSubjectWidth), target, parts[i]);
+      if (!status) return status;
     }
   }
+  return Status::ok();
 }
 
-int AnnounceRun::finish() {
+Status AnnounceRun::closeHandoff() {
+  if (state_->handoff && !state_->handoff->close()) return state_->writingFailed();
+  return Status::ok();
+}
+
+int AnnounceRun::store() {
   if (!state_->handoff) return 0;  // never created: nothing to hand over
-  if (!state_->handoff->close()) state_->failWriting();
   return storeAnnouncements(state_->name, state_->host.heraldowPath);
 }
 

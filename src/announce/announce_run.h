@@ -7,7 +7,8 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "run/config.h"
+#include "config/config.h"
+#include "config/errors.h"
 
 namespace heraldo {
 
@@ -29,16 +30,19 @@ class AnnounceRun {
 
   // Creates the hand-off file before the first group pass (error 216 is
   // fatal).
-  void create();
+  Status create();
   // After a group pass with new files: appends one message per target
   // message area, composed from the closed section file and the totals
   // (several to the same area when the text is too long for one). A write
   // error on the hand-off file is fatal; the file stays for inspection.
-  void announceGroup(const GroupConfig& group, std::uint32_t newFiles, std::uint32_t sizeKb,
-                     const std::string& tempInfPath);
-  // After the last pass: closes the hand-off file, runs heraldow on it and
-  // deletes it when heraldow succeeded. Returns the run's exit status.
-  int finish();
+  Status announceGroup(const GroupConfig& group, std::uint32_t newFiles, std::uint32_t sizeKb,
+                       const std::string& tempInfPath);
+  // After the last pass: closes the hand-off file (a lost write is fatal;
+  // the file stays for inspection).
+  Status closeHandoff();
+  // Then runs heraldow on the closed file and deletes it when heraldow
+  // succeeded. Returns the run's exit status.
+  int store();
 
   // The hand-off file's relative name (empty before create()).
   const std::string& handoffName() const;

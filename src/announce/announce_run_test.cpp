@@ -7,7 +7,7 @@
 #include <regex>
 #include <set>
 
-#include "announce/handoff_record.h"
+#include "formats/handoff_record.h"
 #include "platform/byte_order.h"
 #include "test_support.h"
 

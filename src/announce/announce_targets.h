@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "run/config.h"
+#include "config/config.h"
 
 namespace heraldo {
 

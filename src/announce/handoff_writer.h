@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "announce/handoff_record.h"
+#include "formats/handoff_record.h"
 #include "platform/binary_file.h"
 
 namespace heraldo {

@@ -4,7 +4,7 @@
 
 #include "announce/fido_date.h"
 #include "announce/text_blocks.h"
-#include "run/version.h"
+#include "config/version.h"
 
 namespace heraldo {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "announce/handoff_record.h"
+#include "formats/handoff_record.h"
 #include "platform/clock.h"
-#include "run/config.h"
+#include "config/config.h"
 
 namespace heraldo {
 

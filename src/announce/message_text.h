@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "announce/handoff_record.h"
+#include "formats/handoff_record.h"
 #include "announce/section_file.h"
-#include "run/config.h"
+#include "config/config.h"
 
 namespace heraldo {
 

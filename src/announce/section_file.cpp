@@ -1,28 +1,10 @@
 #include "announce/section_file.h"
 
 #include "announce/text_blocks.h"
+#include "formats/section_layout.h"
 
 namespace heraldo {
 namespace {
-
-std::string_view withoutIndent(std::string_view line) {
-  std::size_t start = line.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string_view() : line.substr(start);
-}
-
-bool isRule(std::string_view line) { return withoutIndent(line) == std::string(76, '='); }
-
-bool isAreaLine(std::string_view line) { return withoutIndent(line).starts_with("Area: "); }
-
-// A rule, an "Area: " line and a rule: the middle of an area section header.
-// The three lines together never occur inside an entry, whose further lines
-// all start with spaces and whose first line starts with a file name.
-bool isHeaderCore(const std::vector<std::string>& lines, std::size_t i) {
-  return i + 2 < lines.size() && isRule(lines[i]) && isAreaLine(lines[i + 1]) &&
-         isRule(lines[i + 2]);
-}
-
-bool startsEntry(std::string_view line) { return !line.empty() && line[0] != ' '; }
 
 // Moves the empty lines at the end of `text` (lines ending in CR) to the
 // returned string: they belong to the section header that follows.
@@ -52,7 +34,7 @@ SectionFile parseSectionLines(const std::vector<std::string>& lines) {
   };
   std::size_t i = 0;
   while (i < lines.size()) {
-    if (isHeaderCore(lines, i)) {
+    if (isAreaHeaderCore(lines, i)) {
       std::string header = takeTrailingEmptyLines(current.entry);
       finishUnit();
       for (std::size_t end = i + 3; i < end; ++i) header += lines[i] + '\r';
@@ -62,7 +44,7 @@ SectionFile parseSectionLines(const std::vector<std::string>& lines) {
       current.area = section.areaHeaders.size() - 1;
       continue;
     }
-    if (startsEntry(lines[i]) && !current.entry.empty()) finishUnit();
+    if (startsListEntry(lines[i]) && !current.entry.empty()) finishUnit();
     current.entry += lines[i++] + '\r';
   }
   finishUnit();
@@ -71,7 +53,8 @@ SectionFile parseSectionLines(const std::vector<std::string>& lines) {
 
 bool readSectionFile(std::string_view boardPath, SectionFile& section) {
   std::vector<std::string> lines;
-  if (!readMessageLines(boardPath, lines)) return false;
+  Status problem;
+  if (!readMessageLines(boardPath, lines, problem)) return false;
   section = parseSectionLines(lines);
   return true;
 }

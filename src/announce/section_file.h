@@ -1,10 +1,6 @@
 #pragma once
-// A group's section file (TEMP.INF) seen as the units an announcement may be
-// cut between. The area scan writes, per area, the area section header (two
-// empty lines, a rule of 76 '=', the "Area: " line, the rule, an empty line;
-// the rules and the "Area: " line indented unless forceheaderleft) and then
-// the entries. An entry's first line starts with the file name in column 1;
-// its further lines start with spaces.
+// A group's section file (TEMP.INF, laid out as formats/section_layout.h
+// says) seen as the units an announcement may be cut between.
 //
 // Invariant: the units partition the file's lines in order, so that the
 // units' texts put one after the other give the whole file.

@@ -3,17 +3,18 @@
 #include <algorithm>
 
 #include "platform/text_file.h"
-#include "run/text_input_errors.h"
-#include "run/version.h"
+#include "config/text_input_errors.h"
+#include "config/version.h"
 
 namespace heraldo {
 
-bool readMessageLines(std::string_view boardPath, std::vector<std::string>& lines) {
+bool readMessageLines(std::string_view boardPath, std::vector<std::string>& lines, Status& problem) {
   lines.clear();
+  problem = Status::ok();
   if (boardPath.empty()) return false;
   TextReader reader;
   if (!reader.open(boardPath)) {
-    stopOnTextProblem(reader);
+    problem = textInputStatus(reader);
     return false;
   }
   std::string line;
@@ -21,13 +22,16 @@ bool readMessageLines(std::string_view boardPath, std::vector<std::string>& line
     line.resize(std::min(line.size(), line.find('\0')));
     lines.push_back(line);
   }
-  stopOnTextProblem(reader);
-  return true;
+  problem = textInputStatus(reader);
+  return problem.isOk();
 }
 
 std::string copyFileBlock(std::string_view boardPath) {
+  // The run has read every header and footer once before the scan, and
+  // stopped on one that cannot be read as text.
   std::vector<std::string> lines;
-  if (!readMessageLines(boardPath, lines)) return {};
+  Status problem;
+  if (!readMessageLines(boardPath, lines, problem)) return {};
   std::string block;
   for (const std::string& line : lines) block += line + '\r';
   block += '\r';  // the read that met the end of the file

@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "run/config.h"
+#include "config/config.h"
+#include "config/errors.h"
 
 namespace heraldo {
 
@@ -20,8 +21,8 @@ std::string copyFileBlock(std::string_view boardPath);
 
 // The lines of a text file as a message may carry them: without line ends,
 // each cut at its first NUL. False when the file cannot be opened or the
-// name is empty.
-bool readMessageLines(std::string_view boardPath, std::vector<std::string>& lines);
+// name is empty, or when it cannot be read as text: then `problem` says why.
+bool readMessageLines(std::string_view boardPath, std::vector<std::string>& lines, Status& problem);
 
 // "*** Total: <K>k in <N> file[s] ***" CR.
 std::string totalsLine(std::uint32_t sizeKb, std::uint32_t newFiles);

@@ -1,8 +1,8 @@
 #pragma once
 // Which areas take part in a group pass.
-#include "areas/area_record.h"
-#include "run/config.h"
-#include "run/run_mode.h"
+#include "formats/area_record.h"
+#include "config/config.h"
+#include "config/run_mode.h"
 
 namespace heraldo {
 

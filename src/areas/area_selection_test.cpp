@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "areas/area_directory.h"
+#include "formats/area_directory.h"
 
 namespace heraldo {
 namespace {

@@ -5,8 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "areas/area_record.h"
-#include "run/config.h"
+#include "formats/area_record.h"
+#include "config/config.h"
+#include "config/errors.h"
 
 namespace heraldo {
 
@@ -22,13 +23,17 @@ class AreaSource {
   virtual void restart() = 0;
   // Fills `area` and returns kArea, or returns kEnd or a negative error code.
   virtual int next(AreaRecord& area) = 0;
+  // After next() returned an error code: the failure, naming the file where
+  // its message does.
+  virtual Status failure(int code) const { return static_cast<ErrorCode>(code); }
 };
 
 // The board path of the definition file the configuration names:
 // FILEAREA.CTL in `maxdir` on a Maximus board, else SYSFILE.DAT in `loradir`.
 std::string areaDefinitionPath(const Config& config);
 
-// Opens the definition file; nullptr when it cannot be opened.
-std::unique_ptr<AreaSource> openAreaSource(const Config& config);
+// Opens the definition file; nullptr when it cannot be opened, and then
+// `failure` says why.
+std::unique_ptr<AreaSource> openAreaSource(const Config& config, Status& failure);
 
 }  // namespace heraldo

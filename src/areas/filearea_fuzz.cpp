@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "areas/area_directory.h"
+#include "formats/area_directory.h"
 #include "areas/filearea_reader.h"
-#include "run/errors.h"
+#include "config/errors.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 #include "areas/filearea_reader.h"
 
-#include "run/config_reader.h"
-#include "run/errors.h"
-#include "run/text_input_errors.h"
+#include "config/config_reader.h"
+#include "config/errors.h"
+#include "config/text_input_errors.h"
+#include "platform/ascii_case.h"
 
 namespace heraldo {
 namespace {
@@ -19,15 +20,7 @@ CtlLine prepareLine(std::string line) {
   line.erase(end == std::string::npos ? 0 : end + 1);
   std::size_t start = line.find_first_not_of(' ');
   line.erase(0, start == std::string::npos ? line.size() : start);
-  CtlLine prepared{line, line};
-  for (char& c : prepared.lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return prepared;
-}
-
-bool startsWith(std::string_view text, std::string_view keyword) {
-  return text.substr(0, keyword.size()) == keyword;
+  return CtlLine{line, lowerCase(line)};
 }
 
 // The text after the first space, further spaces skipped; false when the
@@ -54,9 +47,7 @@ std::int16_t groupFromKeyCode(std::string_view privilegeSpec) {
 bool FileareaReader::open(std::string_view boardPath) {
   path_ = boardPath;
   areaCounter_ = 1;
-  if (file_.open(boardPath)) return true;
-  stopOnTextProblem(file_);
-  return false;
+  return file_.open(boardPath);
 }
 
 void FileareaReader::restart() {
@@ -70,18 +61,18 @@ int FileareaReader::next(AreaRecord& area) {
   while (file_.readLine(raw)) {
     CtlLine line = prepareLine(std::move(raw));
     if (!insideBlock) {
-      if (!startsWith(line.lower, "area")) continue;
+      if (!line.lower.starts_with("area")) continue;
       if (!argumentOf(line.trimmed, tag_)) return kErrMaximusCtl;
       insideBlock = true;
       continue;
     }
-    if (startsWith(line.lower, "fileaccess")) {
+    if (line.lower.starts_with("fileaccess")) {
       if (!argumentOf(line.lower, privilegeSpec_)) return kErrMaximusCtl;
-    } else if (startsWith(line.lower, "fileinfo")) {
+    } else if (line.lower.starts_with("fileinfo")) {
       if (!argumentOf(line.trimmed, description_)) return kErrMaximusCtl;
-    } else if (startsWith(line.lower, "download")) {
+    } else if (line.lower.starts_with("download")) {
       if (!argumentOf(line.trimmed, downloadPath_)) return kErrMaximusCtl;
-    } else if (startsWith(line.lower, "end area")) {
+    } else if (line.lower.starts_with("end area")) {
       area = AreaRecord{};
       area.description = description_.substr(0, kAreaDescriptionWidth - 1);
       area.downloadPath = downloadPath_;
@@ -93,8 +84,13 @@ int FileareaReader::next(AreaRecord& area) {
       return kArea;
     }
   }
-  stopOnTextProblem(file_);
+  if (!textInputStatus(file_)) return kErrReadFailed;
   return kEnd;
+}
+
+Status FileareaReader::failure(int code) const {
+  if (Status problem = textInputStatus(file_); !problem) return problem;
+  return static_cast<ErrorCode>(code);
 }
 
 }  // namespace heraldo

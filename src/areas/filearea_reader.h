@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "areas/area_record.h"
+#include "formats/area_record.h"
 #include "areas/area_source.h"
 #include "platform/text_file.h"
 
@@ -31,6 +31,9 @@ class FileareaReader : public AreaSource {
   // at the end of the file is dropped. A keyword line without an argument
   // gives kErrMaximusCtl.
   int next(AreaRecord& area) override;
+  // A file that cannot be read as text names itself; ok when there is no
+  // such problem.
+  Status failure(int code) const override;
 
  private:
   std::string path_;

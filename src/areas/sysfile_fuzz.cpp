@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "areas/area_directory.h"
+#include "formats/area_directory.h"
 #include "areas/area_selection.h"
 #include "areas/sysfile_reader.h"
 #include "platform/byte_order.h"
-#include "scan/snapshot_record.h"
+#include "formats/snapshot_record.h"
 
 namespace {
 

@@ -5,15 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "areas/area_record.h"
+#include "formats/area_record.h"
 #include "areas/area_source.h"
 #include "platform/binary_file.h"
 
 namespace heraldo {
-
-// Decodes one record. Text fields are read up to their NUL, or whole when
-// they hold none; nothing outside the 640 bytes is read.
-AreaRecord decodeSysfileRecord(const std::uint8_t* record);
 
 class SysfileReader : public AreaSource {
  public:

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "areas/test_board.h"
+#include "test_board.h"
 
 namespace heraldo {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "areas/area_stats.h"
+#include "scan/area_stats.h"
 
 namespace heraldo {
 

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "areas/test_board.h"
+#include "test_board.h"
 
 namespace heraldo {
 namespace {

@@ -12,7 +12,7 @@ bool copyGroupSections(const GroupConfig& group, std::string_view tempInfPath,
   bool groupListWhole = true;
   TextWriter groupList;
   if (!group.grouplistname.empty() && !groupList.create(group.grouplistname)) {
-    reportListNotCreated(kGroupListKind, group.grouplistname);
+    reportError(listNotCreated(kGroupListKind, group.grouplistname));
     groupListWhole = false;
   }
 
@@ -27,7 +27,7 @@ bool copyGroupSections(const GroupConfig& group, std::string_view tempInfPath,
   }
 
   if (groupList.isOpen() && !groupList.close()) {
-    reportListWriteFailed(kGroupListKind, group.grouplistname);
+    reportError(listWriteFailed(kGroupListKind, group.grouplistname));
     groupListWhole = false;
   }
   return groupListWhole;

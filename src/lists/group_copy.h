@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/text_file.h"
-#include "run/config.h"
+#include "config/config.h"
 
 namespace heraldo {
 

@@ -1,7 +1,7 @@
 #include "lists/line_copy.h"
 
 #include "platform/text_file.h"
-#include "run/text_input_errors.h"
+#include "config/text_input_errors.h"
 
 namespace heraldo {
 
@@ -13,11 +13,12 @@ std::string substituteListDate(std::string_view line, std::string_view listDate)
 }
 
 bool copyLines(std::string_view sourcePath, std::span<TextWriter* const> targets,
-               std::optional<std::string_view> listDate) {
+               std::optional<std::string_view> listDate, Status* problem) {
+  if (problem) *problem = Status::ok();
   if (sourcePath.empty()) return false;
   TextReader source;
   if (!source.open(sourcePath)) {
-    stopOnTextProblem(source);
+    if (problem) *problem = textInputStatus(source);
     return false;
   }
   std::string line;
@@ -30,7 +31,7 @@ bool copyLines(std::string_view sourcePath, std::span<TextWriter* const> targets
     else
       writeToAll(line);
   }
-  stopOnTextProblem(source);
+  if (problem) *problem = textInputStatus(source);
   // The read that meets the end of the source gives the closing empty line.
   writeToAll("");
   return true;

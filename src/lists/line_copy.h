@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/errors.h"
 #include "platform/text_file.h"
 
 namespace heraldo {
@@ -18,8 +19,9 @@ std::string substituteListDate(std::string_view line, std::string_view listDate)
 // gives just that line). Lines are copied whole, however long. With a list
 // date, the first "%D" of every line becomes that date.
 // Returns false, having written nothing, when the source cannot be opened; an
-// empty path names no file and cannot be opened.
+// empty path names no file and cannot be opened. `problem`, when given, tells
+// a source that cannot be read as text (then what was read is copied).
 bool copyLines(std::string_view sourcePath, std::span<TextWriter* const> targets,
-               std::optional<std::string_view> listDate = std::nullopt);
+               std::optional<std::string_view> listDate = std::nullopt, Status* problem = nullptr);
 
 }  // namespace heraldo

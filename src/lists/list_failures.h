@@ -1,18 +1,24 @@
 #pragma once
-// Failures that would lose a list silently: reported on standard output, as
-// the fixed error messages are, naming the list's file.
+// Failures that would lose a list silently, naming the list's file and its
+// kind as the configuration keywords name the files.
+#include <string>
 #include <string_view>
+
+#include "config/errors.h"
 
 namespace heraldo {
 
-// "<kind> <name> couldn't be created."
-void reportListNotCreated(std::string_view kind, std::string_view name);
-// "<kind> <name> couldn't be written completely (disk full?)."
-void reportListWriteFailed(std::string_view kind, std::string_view name);
-
-// The kinds, as the configuration keywords name the files.
 inline constexpr std::string_view kAllListKind = "AllListFile";
 inline constexpr std::string_view kNewListKind = "NewListFile";
 inline constexpr std::string_view kGroupListKind = "GroupListFile";
+
+// "<kind> <name> couldn't be created."
+inline Status listNotCreated(std::string_view kind, std::string_view name) {
+  return Status(kErrListNotCreated, std::string(name), std::string(kind));
+}
+// "<kind> <name> couldn't be written completely (disk full?)."
+inline Status listWriteFailed(std::string_view kind, std::string_view name) {
+  return Status(kErrListWriteFailed, std::string(name), std::string(kind));
+}
 
 }  // namespace heraldo

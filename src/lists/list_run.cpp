@@ -1,6 +1,7 @@
 #include "lists/list_run.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "lists/area_stats_report.h"
 #include "lists/group_copy.h"
@@ -8,8 +9,8 @@
 #include "lists/list_failures.h"
 #include "lists/top_downloads_report.h"
 #include "platform/text_file.h"
-#include "run/errors.h"
-#include "run/version.h"
+#include "config/errors.h"
+#include "config/version.h"
 
 namespace heraldo {
 
@@ -37,11 +38,14 @@ bool createList(TextWriter& list, const std::string& name) {
 }
 
 // Copies a header or footer file into one list; `missingError` is reported
-// (not fatal) when the file cannot be opened.
-void copyFrame(const std::string& sourceName, TextWriter& list,
-               std::optional<std::string_view> listDate, ErrorCode missingError) {
+// (not fatal) when the file cannot be opened. A file that cannot be read as
+// text is a failure that stops the run.
+Status copyFrame(const std::string& sourceName, TextWriter& list,
+                 std::optional<std::string_view> listDate, ErrorCode missingError) {
   TextWriter* targets[] = {&list};
-  if (!copyLines(sourceName, targets, listDate)) reportError(missingError);
+  Status problem;
+  if (!copyLines(sourceName, targets, listDate, &problem) && problem) reportError(missingError);
+  return problem;
 }
 
 }  // namespace
@@ -51,21 +55,23 @@ ListRun::ListRun(const Settings& settings, std::string listDate)
 
 ListRun::~ListRun() = default;
 
-void ListRun::prepare() {
+Status ListRun::prepare() {
   State& s = *state_;
-  if (!createList(s.allList, s.config.alllistname)) reportError(kErrAllList);
-  if (!createList(s.newList, s.config.newlistname)) reportError(kErrNewList);
-  copyFrame(s.config.alllistheader, s.allList, s.listDate, kErrAllListHeader);
-  copyFrame(s.config.newlistheader, s.newList, s.listDate, kErrNewListHeader);
-  endRunIfListsFailed();
+  if (!createList(s.allList, s.config.alllistname)) return kErrAllList;
+  if (!createList(s.newList, s.config.newlistname)) return kErrNewList;
+  if (Status status = copyFrame(s.config.alllistheader, s.allList, s.listDate, kErrAllListHeader); !status)
+    return status;
+  if (Status status = copyFrame(s.config.newlistheader, s.newList, s.listDate, kErrNewListHeader); !status)
+    return status;
+  return checkMainLists();
 }
 
-void ListRun::copyGroup(const GroupConfig& group, const std::string& tempInfPath,
-                        const std::string& ntempInfPath) {
+Status ListRun::copyGroup(const GroupConfig& group, const std::string& tempInfPath,
+                          const std::string& ntempInfPath) {
   State& s = *state_;
   if (!copyGroupSections(group, tempInfPath, ntempInfPath, s.allList, s.newList))
     s.groupListLost = true;
-  endRunIfListsFailed();
+  return checkMainLists();
 }
 
 int ListRun::finish(const TopDownloadsTable& top, const AreaStatsTable& stats) {
@@ -77,35 +83,36 @@ int ListRun::finish(const TopDownloadsTable& top, const AreaStatsTable& stats) {
   s.allList.writeLine(trailer);
   s.newList.writeLine(trailer);
   // Footers are copied as they stand: no date substitution.
-  copyFrame(s.config.alllistfooter, s.allList, std::nullopt, kErrAllListFooter);
-  copyFrame(s.config.newlistfooter, s.newList, std::nullopt, kErrNewListFooter);
-
   int status = s.groupListLost ? 1 : 0;
+  for (Status footer : {copyFrame(s.config.alllistfooter, s.allList, std::nullopt, kErrAllListFooter),
+                        copyFrame(s.config.newlistfooter, s.newList, std::nullopt, kErrNewListFooter)}) {
+    if (!footer) {
+      reportError(footer);
+      status = 1;
+    }
+  }
+
   if (!s.allList.close()) {
-    reportListWriteFailed(kAllListKind, s.config.alllistname);
+    reportError(listWriteFailed(kAllListKind, s.config.alllistname));
     status = 1;
   }
   if (!s.newList.close()) {
-    reportListWriteFailed(kNewListKind, s.config.newlistname);
+    reportError(listWriteFailed(kNewListKind, s.config.newlistname));
     status = 1;
   }
   return status;
 }
 
-void ListRun::endRunIfListsFailed() {
+Status ListRun::checkMainLists() {
   State& s = *state_;
-  bool lost = false;
-  if (s.allList.failed()) {
-    reportListWriteFailed(kAllListKind, s.config.alllistname);
-    lost = true;
-  }
-  if (s.newList.failed()) {
-    reportListWriteFailed(kNewListKind, s.config.newlistname);
-    lost = true;
-  }
   // A main list missing part of its text is no use to the board's users;
-  // scanning further areas into it would only waste the run.
-  if (lost) fatalExit();
+  // scanning further areas into it would only waste the run. Both losses
+  // are told; the second goes first so that the returned one comes last.
+  if (s.allList.failed() && s.newList.failed())
+    reportError(listWriteFailed(kAllListKind, s.config.alllistname));
+  if (s.newList.failed()) return listWriteFailed(kNewListKind, s.config.newlistname);
+  if (s.allList.failed()) return listWriteFailed(kAllListKind, s.config.alllistname);
+  return Status::ok();
 }
 
 }  // namespace heraldo

@@ -4,9 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "areas/area_stats.h"
+#include "scan/area_stats.h"
 #include "platform/clock.h"
-#include "run/config.h"
+#include "config/config.h"
+#include "config/errors.h"
 #include "scan/top_downloads.h"
 
 namespace heraldo {
@@ -23,20 +24,20 @@ class ListRun {
 
   // Before the first group pass: opens both lists (errors 222, 221 fatal)
   // and copies their headers (225, 226 reported).
-  void prepare();
+  Status prepare();
   // After a group pass, with both section files closed: the group list and
   // the group's part of both lists.
-  void copyGroup(const GroupConfig& group, const std::string& tempInfPath,
-                 const std::string& ntempInfPath);
+  Status copyGroup(const GroupConfig& group, const std::string& tempInfPath,
+                   const std::string& ntempInfPath);
   // After the last pass: reports, trailer, footers, closing. Returns the
   // run's exit status (1 when a list could not be written whole).
   int finish(const TopDownloadsTable& top, const AreaStatsTable& stats);
 
  private:
-  // A failed write to the all-files or new-files list is reported and ends
-  // the run with exit status 1. (Group lists are reported and the run goes
+  // A failed write to the all-files or new-files list is fatal: the run
+  // ends with exit status 1. (Group lists are reported and the run goes
   // on; finish then returns 1.)
-  void endRunIfListsFailed();
+  Status checkMainLists();
 
   struct State;
   std::unique_ptr<State> state_;

@@ -140,7 +140,7 @@ TEST_F(ListRunTest, ListsThatCannotBeCreatedEndTheRun) {
     Settings settings = settings_;
     settings.config.alllistname = "";
     ListRun run(settings, kDate);
-    EXPECT_EXIT(run.prepare(), testing::ExitedWithCode(1), "");
+    EXPECT_EQ(run.prepare().code(), kErrAllList);
   }
   EXPECT_FALSE(test::exists(settings_.config.alllistname));
   EXPECT_FALSE(test::exists(settings_.config.newlistname));
@@ -150,7 +150,7 @@ TEST_F(ListRunTest, ListsThatCannotBeCreatedEndTheRun) {
     settings.config.alllistheader = dir_ / "head.txt";
     test::writeFile(dir_ / "head.txt", "head\r\n");
     ListRun run(settings, kDate);
-    EXPECT_EXIT(run.prepare(), testing::ExitedWithCode(1), "");
+    EXPECT_EQ(run.prepare().code(), kErrNewList);
   }
   // Created, but the run ended before its header was copied.
   EXPECT_EQ(allList(), "");
@@ -221,9 +221,9 @@ TEST_F(ListRunTest, FailedWriteToAMainListEndsTheRunAtOnce) {
   run.prepare();  // what little was written so far still waits in the buffer
   test::writeFile(dir_ / "TEMP.INF", "");
   test::writeFile(dir_ / "NTEMP.INF", std::string(200000, 'n'));
-  EXPECT_EXIT(
-      run.copyGroup(settings_.groups[0], dir_ / "TEMP.INF", dir_ / "NTEMP.INF"),
-      testing::ExitedWithCode(1), "");
+  Status status = run.copyGroup(settings_.groups[0], dir_ / "TEMP.INF", dir_ / "NTEMP.INF");
+  EXPECT_EQ(status.code(), kErrListWriteFailed);
+  EXPECT_EQ(status.message(), "NewListFile /dev/full couldn't be written completely (disk full?).\n");
 }
 
 }  // namespace

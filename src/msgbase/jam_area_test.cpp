@@ -14,7 +14,7 @@
 #include "msgbase/area_reader.h"
 #include "msgbase/jam_append.h"
 #include "msgbase/jam_crc.h"
-#include "msgbase/test_messages.h"
+#include "test_messages.h"
 #include "platform/byte_order.h"
 #include "test_support.h"
 

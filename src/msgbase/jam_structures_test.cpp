@@ -9,7 +9,7 @@
 #include "msgbase/jam_message.h"
 #include "msgbase/jam_message_header.h"
 #include "msgbase/jam_subfield.h"
-#include "msgbase/test_messages.h"
+#include "test_messages.h"
 #include "platform/byte_order.h"
 
 namespace heraldo {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "msgbase/area_reader.h"
-#include "msgbase/test_messages.h"
+#include "test_messages.h"
 #include "test_support.h"
 
 namespace heraldo {

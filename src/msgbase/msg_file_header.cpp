@@ -1,47 +1,46 @@
 #include "msgbase/msg_file_header.h"
 
-#include "platform/byte_order.h"
+#include "platform/record_fields.h"
 
 namespace heraldo {
+namespace {
 
-MsgFileHeaderBytes encodeMsgFileHeader(const MsgFileHeader& h) {
-  MsgFileHeaderBytes b{};
-  putText(b.data() + 0, 36, h.from);
-  putText(b.data() + 36, 36, h.to);
-  putText(b.data() + 72, 72, h.subject);
-  putText(b.data() + 144, 20, h.dateText);
-  putU16(b.data() + 164, h.timesRead);
-  putU16(b.data() + 166, h.destNode);
-  putU16(b.data() + 168, h.origNode);
-  putU16(b.data() + 170, h.cost);
-  putU16(b.data() + 172, h.origNet);
-  putU16(b.data() + 174, h.destNet);
-  putStamp(b.data() + 176, h.written);
-  putStamp(b.data() + 180, h.arrived);
-  putU16(b.data() + 184, h.replyTo);
-  putU16(b.data() + 186, h.attributes);
-  putU16(b.data() + 188, h.nextReply);
-  return b;
+// The layout of the header comment, once for both directions.
+template <class Io, class H>
+void msgFileHeaderFields(Io& io, H& h) {
+  io.text(0, 36, h.from);
+  io.text(36, 36, h.to);
+  io.text(72, 72, h.subject);
+  io.text(144, 20, h.dateText);
+  io.u16(164, h.timesRead);
+  io.u16(166, h.destNode);
+  io.u16(168, h.origNode);
+  io.u16(170, h.cost);
+  io.u16(172, h.origNet);
+  io.u16(174, h.destNet);
+  io.u16(176, h.written.date);
+  io.u16(178, h.written.time);
+  io.u16(180, h.arrived.date);
+  io.u16(182, h.arrived.time);
+  io.u16(184, h.replyTo);
+  io.u16(186, h.attributes);
+  io.u16(188, h.nextReply);
 }
 
-MsgFileHeader decodeMsgFileHeader(const std::uint8_t* b) {
-  MsgFileHeader h;
-  h.from = getText(b + 0, 36);
-  h.to = getText(b + 36, 36);
-  h.subject = getText(b + 72, 72);
-  h.dateText = getText(b + 144, 20);
-  h.timesRead = getU16(b + 164);
-  h.destNode = getU16(b + 166);
-  h.origNode = getU16(b + 168);
-  h.cost = getU16(b + 170);
-  h.origNet = getU16(b + 172);
-  h.destNet = getU16(b + 174);
-  h.written = getStamp(b + 176);
-  h.arrived = getStamp(b + 180);
-  h.replyTo = getU16(b + 184);
-  h.attributes = getU16(b + 186);
-  h.nextReply = getU16(b + 188);
-  return h;
+}  // namespace
+
+MsgFileHeaderBytes encodeMsgFileHeader(const MsgFileHeader& header) {
+  MsgFileHeaderBytes bytes{};
+  FieldWriter out(bytes.data());
+  msgFileHeaderFields(out, header);
+  return bytes;
+}
+
+MsgFileHeader decodeMsgFileHeader(const std::uint8_t* bytes) {
+  MsgFileHeader header;
+  FieldReader in(bytes);
+  msgFileHeaderFields(in, header);
+  return header;
 }
 
 }  // namespace heraldo

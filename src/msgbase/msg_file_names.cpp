@@ -1,4 +1,5 @@
 #include "msgbase/msg_file_names.h"
+#include "platform/ascii_case.h"
 
 #include <cctype>
 
@@ -7,10 +8,7 @@ namespace heraldo {
 std::optional<std::uint64_t> msgFileNumber(std::string_view name) {
   if (name.size() < 5) return std::nullopt;
   std::string_view ext = name.substr(name.size() - 4);
-  if (ext[0] != '.' || std::tolower(static_cast<unsigned char>(ext[1])) != 'm' ||
-      std::tolower(static_cast<unsigned char>(ext[2])) != 's' ||
-      std::tolower(static_cast<unsigned char>(ext[3])) != 'g')
-    return std::nullopt;
+  if (!equalsIgnoringCase(ext, ".msg")) return std::nullopt;
   std::string_view digits = name.substr(0, name.size() - 4);
   std::uint64_t number = 0;
   for (char c : digits) {

@@ -13,7 +13,7 @@
 
 #include "msgbase/area_reader.h"
 #include "msgbase/squish_append.h"
-#include "msgbase/test_messages.h"
+#include "test_messages.h"
 #include "platform/byte_order.h"
 #include "test_support.h"
 

@@ -1,9 +1,32 @@
 #include "msgbase/squish_base_header.h"
 
 #include "msgbase/squish_index.h"
-#include "platform/byte_order.h"
+#include "platform/record_fields.h"
 
 namespace heraldo {
+namespace {
+
+// The layout of the header comment, once for both directions.
+template <class Io, class H>
+void squishBaseHeaderFields(Io& io, H& h) {
+  io.u16(0, h.len);
+  io.u32(4, h.numMsg);
+  io.u32(8, h.highMsg);
+  io.u32(12, h.skipMsg);
+  io.u32(16, h.highWater);
+  io.u32(20, h.uid);
+  io.text(24, 80, h.baseName);
+  io.u32(104, h.beginFrame);
+  io.u32(108, h.lastFrame);
+  io.u32(112, h.freeFrame);
+  io.u32(116, h.lastFreeFrame);
+  io.u32(120, h.endFrame);
+  io.u32(124, h.maxMsg);
+  io.u16(128, h.keepDays);
+  io.u16(130, h.frameHeaderSize);
+}
+
+}  // namespace
 
 SquishBaseHeader newSquishBaseHeader(std::string_view baseName) {
   SquishBaseHeader h;
@@ -11,46 +34,19 @@ SquishBaseHeader newSquishBaseHeader(std::string_view baseName) {
   return h;
 }
 
-SquishBaseHeaderBytes encodeSquishBaseHeader(const SquishBaseHeader& h) {
-  SquishBaseHeaderBytes b = h.raw;
-  std::uint8_t* p = b.data();
-  putU16(p + 0, h.len);
-  putU32(p + 4, h.numMsg);
-  putU32(p + 8, h.highMsg);
-  putU32(p + 12, h.skipMsg);
-  putU32(p + 16, h.highWater);
-  putU32(p + 20, h.uid);
-  if (getText(p + 24, 80) != h.baseName) putText(p + 24, 80, h.baseName);
-  putU32(p + 104, h.beginFrame);
-  putU32(p + 108, h.lastFrame);
-  putU32(p + 112, h.freeFrame);
-  putU32(p + 116, h.lastFreeFrame);
-  putU32(p + 120, h.endFrame);
-  putU32(p + 124, h.maxMsg);
-  putU16(p + 128, h.keepDays);
-  putU16(p + 130, h.frameHeaderSize);
-  return b;
+SquishBaseHeaderBytes encodeSquishBaseHeader(const SquishBaseHeader& header) {
+  SquishBaseHeaderBytes bytes = header.raw;  // bytes no field names are kept
+  FieldWriter out(bytes.data());
+  squishBaseHeaderFields(out, header);
+  return bytes;
 }
 
-SquishBaseHeader decodeSquishBaseHeader(const std::uint8_t* p) {
-  SquishBaseHeader h;
-  std::copy(p, p + kSquishBaseHeaderSize, h.raw.begin());
-  h.len = getU16(p + 0);
-  h.numMsg = getU32(p + 4);
-  h.highMsg = getU32(p + 8);
-  h.skipMsg = getU32(p + 12);
-  h.highWater = getU32(p + 16);
-  h.uid = getU32(p + 20);
-  h.baseName = getText(p + 24, 80);
-  h.beginFrame = getU32(p + 104);
-  h.lastFrame = getU32(p + 108);
-  h.freeFrame = getU32(p + 112);
-  h.lastFreeFrame = getU32(p + 116);
-  h.endFrame = getU32(p + 120);
-  h.maxMsg = getU32(p + 124);
-  h.keepDays = getU16(p + 128);
-  h.frameHeaderSize = getU16(p + 130);
-  return h;
+SquishBaseHeader decodeSquishBaseHeader(const std::uint8_t* bytes) {
+  SquishBaseHeader header;
+  std::copy(bytes, bytes + kSquishBaseHeaderSize, header.raw.begin());
+  FieldReader in(bytes);
+  squishBaseHeaderFields(in, header);
+  return header;
 }
 
 std::string squishHeaderDamage(const SquishBaseHeader& h, std::uint64_t indexBytes) {

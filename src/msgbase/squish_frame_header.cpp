@@ -1,34 +1,38 @@
 #include "msgbase/squish_frame_header.h"
 
 #include "msgbase/message_header.h"
-#include "platform/byte_order.h"
+#include "platform/record_fields.h"
 
 namespace heraldo {
+namespace {
 
-SquishFrameHeaderBytes encodeSquishFrameHeader(const SquishFrameHeader& f) {
-  SquishFrameHeaderBytes b{};
-  putU32(b.data() + 0, f.id);
-  putU32(b.data() + 4, f.nextFrame);
-  putU32(b.data() + 8, f.prevFrame);
-  putU32(b.data() + 12, f.frameLength);
-  putU32(b.data() + 16, f.msgLength);
-  putU32(b.data() + 20, f.controlLength);
-  putU16(b.data() + 24, f.frameType);
-  putU16(b.data() + 26, f.reserved);
-  return b;
+// The layout of the header comment, once for both directions.
+template <class Io, class F>
+void squishFrameHeaderFields(Io& io, F& f) {
+  io.u32(0, f.id);
+  io.u32(4, f.nextFrame);
+  io.u32(8, f.prevFrame);
+  io.u32(12, f.frameLength);
+  io.u32(16, f.msgLength);
+  io.u32(20, f.controlLength);
+  io.u16(24, f.frameType);
+  io.u16(26, f.reserved);
 }
 
-SquishFrameHeader decodeSquishFrameHeader(const std::uint8_t* b) {
-  SquishFrameHeader f;
-  f.id = getU32(b + 0);
-  f.nextFrame = getU32(b + 4);
-  f.prevFrame = getU32(b + 8);
-  f.frameLength = getU32(b + 12);
-  f.msgLength = getU32(b + 16);
-  f.controlLength = getU32(b + 20);
-  f.frameType = getU16(b + 24);
-  f.reserved = getU16(b + 26);
-  return f;
+}  // namespace
+
+SquishFrameHeaderBytes encodeSquishFrameHeader(const SquishFrameHeader& frame) {
+  SquishFrameHeaderBytes bytes{};
+  FieldWriter out(bytes.data());
+  squishFrameHeaderFields(out, frame);
+  return bytes;
+}
+
+SquishFrameHeader decodeSquishFrameHeader(const std::uint8_t* bytes) {
+  SquishFrameHeader frame;
+  FieldReader in(bytes);
+  squishFrameHeaderFields(in, frame);
+  return frame;
 }
 
 std::string squishFrameDamage(const SquishFrameHeader& f, std::uint32_t offset,

@@ -1,19 +1,32 @@
 #include "msgbase/squish_index.h"
 
-#include "platform/byte_order.h"
+#include "platform/record_fields.h"
 
 namespace heraldo {
+namespace {
 
-SquishIndexRecordBytes encodeSquishIndexRecord(const SquishIndexRecord& r) {
-  SquishIndexRecordBytes b{};
-  putU32(b.data() + 0, r.frameOffset);
-  putU32(b.data() + 4, r.umsgid);
-  putU32(b.data() + 8, r.hash);
-  return b;
+// The layout of the record comment, once for both directions.
+template <class Io, class R>
+void squishIndexFields(Io& io, R& r) {
+  io.u32(0, r.frameOffset);
+  io.u32(4, r.umsgid);
+  io.u32(8, r.hash);
 }
 
-SquishIndexRecord decodeSquishIndexRecord(const std::uint8_t* b) {
-  return SquishIndexRecord{getU32(b + 0), getU32(b + 4), getU32(b + 8)};
+}  // namespace
+
+SquishIndexRecordBytes encodeSquishIndexRecord(const SquishIndexRecord& record) {
+  SquishIndexRecordBytes bytes{};
+  FieldWriter out(bytes.data());
+  squishIndexFields(out, record);
+  return bytes;
+}
+
+SquishIndexRecord decodeSquishIndexRecord(const std::uint8_t* bytes) {
+  SquishIndexRecord record;
+  FieldReader in(bytes);
+  squishIndexFields(in, record);
+  return record;
 }
 
 std::uint32_t squishNameHash(std::string_view name) {

@@ -45,4 +45,6 @@ int readKeyNoEcho() {
 
 void flushConsole() { std::fflush(stdout); }
 
+void printToConsole(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
 }  // namespace heraldo

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace heraldo {
 
@@ -11,6 +12,9 @@ bool readConsoleLine(std::string& line);
 // no-echo mode for that key and restored afterwards; otherwise the next byte
 // of standard input is taken. Returns the byte, or -1 at end of input.
 int readKeyNoEcho();
+
+// Writes the bytes to standard output as they are (code page 437 text).
+void printToConsole(std::string_view text);
 
 // Flushes standard output (before another program writes to the console).
 void flushConsole();

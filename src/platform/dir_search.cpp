@@ -1,4 +1,5 @@
 #include "platform/dir_search.h"
+#include "platform/ascii_case.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,11 +13,6 @@
 namespace heraldo {
 namespace {
 
-std::string upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
 
 }  // namespace
 
@@ -64,7 +60,7 @@ std::vector<FoundFile> findNormalFiles(std::string_view boardDir) {
   ::closedir(d);
   std::vector<std::pair<std::string, std::size_t>> keys;
   keys.reserve(files.size());
-  for (std::size_t i = 0; i < files.size(); ++i) keys.emplace_back(upper(files[i].name), i);
+  for (std::size_t i = 0; i < files.size(); ++i) keys.emplace_back(upperCase(files[i].name), i);
   std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
     if (a.first != b.first) return a.first < b.first;
     return files[a.second].name < files[b.second].name;

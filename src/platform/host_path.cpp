@@ -1,4 +1,5 @@
 #include "platform/host_path.h"
+#include "platform/ascii_case.h"
 
 #include <sys/stat.h>
 
@@ -23,7 +24,7 @@ std::string mapBoardPath(std::string_view boardPath) {
   std::replace(path.begin(), path.end(), '\\', '/');
   if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
     std::string var = "HERALDO_DRIVE_";
-    var += static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+    var += upperAscii(path[0]);
     std::string rest = path.substr(2);
     if (rest.empty() || rest[0] != '/') rest.insert(rest.begin(), '/');
     const char* root = std::getenv(var.c_str());

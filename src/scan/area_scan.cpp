@@ -4,18 +4,18 @@
 #include <string>
 #include <string_view>
 
-#include "areas/area_directory.h"
-#include "lists/section_header.h"
+#include "formats/area_directory.h"
+#include "formats/section_layout.h"
 #include "platform/dir_search.h"
-#include "run/errors.h"
+#include "config/errors.h"
 #include "scan/day_number.h"
 #include "scan/download_counter.h"
 #include "scan/files_bbs.h"
 #include "scan/list_entry.h"
-#include "scan/name_case.h"
+#include "platform/ascii_case.h"
 #include "scan/progress_line.h"
 #include "scan/snapshot_file.h"
-#include "scan/snapshot_record.h"
+#include "formats/snapshot_record.h"
 
 namespace heraldo {
 namespace {
@@ -48,34 +48,42 @@ class AreaScan {
     if (targets_.listed) targets_.listed->beginArea(area_);
     if (announcing_) {
       const std::string path = snapshotPath(config_.filebasedir, area_.areaNumber);
-      if (!snapshot_.open(path)) reportError(snapshot_.damaged() ? kErrSnapshotDamaged : kErrSnapshotCreate, path);
+      if (!snapshot_.open(path))
+        return failed(Status(snapshot_.damaged() ? kErrSnapshotDamaged : kErrSnapshotCreate, path));
     }
     for (const FoundFile& found : findNormalFiles(directory_)) {
       if (equalsIgnoringCase(found.name, "FILES.BBS")) continue;
       ++examined_;
-      scanFile(found);
+      Status status = scanFile(found);
+      if (!status) return failed(status);
     }
     if (targets_.listed) targets_.listed->endArea(result_.written, result_.sizeKb);
     printProgress(announcing_ ? announceProgressEnd(result_.written, examined_)
                               : filelistProgressEnd(result_.written));
-    if (announcing_ && !snapshot_.close()) reportError(kErrSnapshotCreate);
+    if (announcing_ && !snapshot_.close()) return failed(kErrSnapshotCreate);
     return result_;
   }
 
  private:
-  void scanFile(const FoundFile& found) {
+  AreaScanResult failed(Status status) {
+    result_.status = std::move(status);
+    return result_;
+  }
+
+  Status scanFile(const FoundFile& found) {
     const SnapshotRecord record{snapshotName(found.name), found.size, found.dosDate, found.dosTime};
-    if (announcing_ && snapshot_.knows(record)) return;
+    if (announcing_ && snapshot_.knows(record)) return Status::ok();
     if (!filesBbs_.loaded()) {
-      int error = filesBbs_.read(directory_ + "FILES.BBS");
-      if (error != 0) reportError(error);  // only 219 returns; the table stays empty
+      Status read = filesBbs_.read(directory_ + "FILES.BBS");
+      if (read.code() == kErrFilesBbsMissing) reportError(read);  // the table stays empty
+      else if (!read) return read;
     }
     std::optional<std::size_t> lineIndex = filesBbs_.descriptionLine(found.name);
-    if (!lineIndex) return;
-    if (announcing_ && !snapshot_.append(record)) reportError(kErrSnapshotCreate);
+    if (!lineIndex) return Status::ok();
+    if (announcing_ && !snapshot_.append(record)) return kErrSnapshotCreate;
     const std::string& line = filesBbs_.line(*lineIndex);
     std::size_t space = line.find(' ');
-    if (space == std::string::npos) return;
+    if (space == std::string::npos) return Status::ok();
 
     const EntryFile file{upperCase(found.name), found.size, found.dosDate};
     const bool recent = targets_.ntempInf != nullptr && !announcing_ &&
@@ -96,6 +104,7 @@ class AreaScan {
     targets_.tempInf.write(listEntryText(file, recent, description, counterWidth_, continuation));
     if (recent) targets_.ntempInf->write(listEntryText(file, false, description, counterWidth_, continuation));
     if (targets_.listed) listFile(file, description, continuation);
+    return Status::ok();
   }
 
   // With counters off the list's description has lost its counter field

@@ -6,10 +6,11 @@
 // snapshot so it is announced once.
 #include <cstdint>
 
-#include "areas/area_record.h"
+#include "formats/area_record.h"
 #include "platform/text_file.h"
-#include "run/config.h"
-#include "run/run_mode.h"
+#include "config/config.h"
+#include "config/errors.h"
+#include "config/run_mode.h"
 #include "scan/listed_file_sink.h"
 #include "scan/top_downloads.h"
 
@@ -25,11 +26,13 @@ struct ScanTargets {
 struct AreaScanResult {
   std::uint32_t written = 0;  // files whose entries were written
   std::uint32_t sizeKb = 0;   // their size total
+  Status status;              // a fatal failure stops the scan where it happened
 };
 
 // `today` is the day number (day_number.h) of the scan's date. Fatal errors
-// (220 snapshot, 217/218 FILES.BBS) end the run; a missing FILES.BBS is
-// reported (219) for every file that needs it, and the run goes on.
+// (220 snapshot, 217/218 FILES.BBS) stop the scan and come back in the
+// result; a missing FILES.BBS is reported (219) for every file that needs
+// it, and the scan goes on.
 AreaScanResult scanArea(const AreaRecord& area, const Config& config, RunMode mode, bool listSwitch,
                         int today, const ScanTargets& targets);
 

@@ -182,25 +182,25 @@ TEST_F(AreaScanTest, AnnounceWithNothingNewNeverReadsFilesBbs) {
   EXPECT_EQ(scan(RunMode::Announce).result.written, 0u);
 }
 
-using AreaScanDeathTest = AreaScanTest;
-
-TEST_F(AreaScanDeathTest, UncreatableSnapshotStopsTheRun) {
+TEST_F(AreaScanTest, UncreatableSnapshotStopsTheRun) {
   test::writeFile(dir_ / "plain", "x");
   config_.filebasedir = dir_ / "plain/";
   file("A.ZIP", 10);
   TextWriter tempInf;
-  EXPECT_EXIT(scanArea(area_, config_, RunMode::Announce, false, 0, ScanTargets{tempInf, nullptr, top_}),
-              ::testing::ExitedWithCode(1), "");
+  AreaScanResult result = scanArea(area_, config_, RunMode::Announce, false, 0, ScanTargets{tempInf, nullptr, top_});
+  EXPECT_EQ(result.status.code(), kErrSnapshotCreate);
+  EXPECT_EQ(result.written, 0u);
 }
 
-TEST_F(AreaScanDeathTest, FilesBbsOfMoreThan1999LinesStopsTheRun) {
+TEST_F(AreaScanTest, FilesBbsOfMoreThan1999LinesStopsTheRun) {
   std::string lines = "A.ZIP a\n";
   for (int i = 0; i < 1999; ++i) lines += " |more\n";
   filesBbs(lines);
   file("A.ZIP", 10);
   TextWriter tempInf;
-  EXPECT_EXIT(scanArea(area_, config_, RunMode::Filelist, false, 0, ScanTargets{tempInf, nullptr, top_}),
-              ::testing::ExitedWithCode(1), "");
+  AreaScanResult result = scanArea(area_, config_, RunMode::Filelist, false, 0, ScanTargets{tempInf, nullptr, top_});
+  EXPECT_EQ(result.status.code(), kErrFilesBbsTooLong);
+  EXPECT_EQ(result.written, 0u);
 }
 
 }  // namespace

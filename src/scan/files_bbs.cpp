@@ -3,9 +3,9 @@
 #include <new>
 
 #include "platform/text_file.h"
-#include "run/errors.h"
-#include "run/text_input_errors.h"
-#include "scan/name_case.h"
+#include "config/errors.h"
+#include "config/text_input_errors.h"
+#include "platform/ascii_case.h"
 
 namespace heraldo {
 namespace {
@@ -22,13 +22,13 @@ bool isContinuation(std::string_view line, bool forcemulti) {
 
 }  // namespace
 
-int FilesBbs::read(std::string_view boardPath) {
+Status FilesBbs::read(std::string_view boardPath) {
   loaded_ = false;
   lines_.clear();
   firstLineOfName_.clear();
   TextReader file;
   if (!file.open(boardPath)) {
-    stopOnTextProblem(file);
+    if (Status problem = textInputStatus(file); !problem) return problem;
     return kErrFilesBbsMissing;
   }
   try {
@@ -41,14 +41,18 @@ int FilesBbs::read(std::string_view boardPath) {
       if (!name.empty()) firstLineOfName_.emplace(upperCase(name), lines_.size());
       lines_.push_back(std::move(line));
     }
-    stopOnTextProblem(file);
+    if (Status problem = textInputStatus(file); !problem) {
+      lines_.clear();
+      firstLineOfName_.clear();
+      return problem;
+    }
   } catch (const std::bad_alloc&) {
     lines_.clear();
     firstLineOfName_.clear();
     return kErrFilesBbsMemory;
   }
   loaded_ = true;
-  return 0;
+  return Status::ok();
 }
 
 std::optional<std::size_t> FilesBbs::descriptionLine(std::string_view name) const {

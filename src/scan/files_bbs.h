@@ -10,16 +10,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "config/errors.h"
+
 namespace heraldo {
 
 class FilesBbs {
  public:
   static constexpr std::size_t kMaxLines = 1999;
 
-  // Reads the whole file. Returns 0, or the error code: kErrFilesBbsMissing
+  // Reads the whole file. Returns ok, or the failure: kErrFilesBbsMissing
   // (the table stays empty and not loaded), kErrFilesBbsTooLong above 1999
   // lines, kErrFilesBbsMemory when the lines do not fit in memory.
-  int read(std::string_view boardPath);
+  Status read(std::string_view boardPath);
   bool loaded() const { return loaded_; }
 
   // The description line of a file: the first line whose first word (the

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "run/errors.h"
+#include "config/errors.h"
 #include "scan/files_bbs.h"
 #include "scan/list_entry.h"
 

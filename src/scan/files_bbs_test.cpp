@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/errors.h"
+#include "config/errors.h"
 #include "test_support.h"
 
 namespace heraldo {

@@ -23,15 +23,15 @@
 #include <string_view>
 #include <vector>
 
-#include "areas/area_record.h"
+#include "formats/area_record.h"
 #include "platform/text_file.h"
-#include "run/config.h"
-#include "run/errors.h"
+#include "config/config.h"
+#include "config/errors.h"
 #include "scan/area_scan.h"
 #include "scan/download_counter.h"
 #include "scan/files_bbs.h"
 #include "scan/list_entry.h"
-#include "scan/name_case.h"
+#include "platform/ascii_case.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "areas/area_record.h"
+#include "formats/area_record.h"
 
 namespace heraldo {
 

@@ -1,6 +1,6 @@
 #include "scan/progress_line.h"
 
-#include <cstdio>
+#include "platform/console.h"
 
 namespace heraldo {
 namespace {
@@ -30,8 +30,8 @@ std::string filelistProgressEnd(std::uint32_t written) {
 }
 
 void printProgress(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  printToConsole(text);
+  flushConsole();
 }
 
 }  // namespace heraldo

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "scan/name_case.h"
+#include "platform/ascii_case.h"
 
 namespace heraldo {
 

@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "platform/binary_file.h"
-#include "scan/snapshot_record.h"
+#include "formats/snapshot_record.h"
 
 namespace heraldo {
 

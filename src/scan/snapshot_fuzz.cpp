@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "scan/snapshot_file.h"
-#include "scan/snapshot_record.h"
+#include "formats/snapshot_record.h"
 
 namespace {
 

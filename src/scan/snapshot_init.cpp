@@ -1,31 +1,32 @@
 #include "scan/snapshot_init.h"
 
-#include "areas/area_directory.h"
+#include "formats/area_directory.h"
 #include "platform/binary_file.h"
 #include "platform/dir_search.h"
-#include "run/errors.h"
-#include "scan/name_case.h"
+#include "config/errors.h"
+#include "platform/ascii_case.h"
 #include "scan/progress_line.h"
-#include "scan/snapshot_record.h"
+#include "formats/snapshot_record.h"
 
 namespace heraldo {
 
-void writeAreaSnapshot(const AreaRecord& area, const Config& config) {
+Status writeAreaSnapshot(const AreaRecord& area, const Config& config) {
   printProgress(progressStart(area.tag));
   const std::string directory = areaDirectory(area, config.loradir);
   BinaryFile snapshot;
   if (!snapshot.open(snapshotPath(config.filebasedir, area.areaNumber), BinaryFile::Mode::CreateTruncate))
-    return;
+    return Status::ok();
   std::uint32_t files = 0;
   for (const FoundFile& found : findNormalFiles(directory)) {
     if (!equalsIgnoringCase(found.name, "FILES.BBS")) ++files;
     std::uint8_t bytes[kSnapshotRecordSize];
     encodeSnapshotRecord(SnapshotRecord{snapshotName(found.name), found.size, found.dosDate, found.dosTime},
                          bytes);
-    if (!snapshot.write(bytes, sizeof bytes)) reportError(kErrSnapshotCreate);
+    if (!snapshot.write(bytes, sizeof bytes)) return kErrSnapshotCreate;
   }
   printProgress(initProgressEnd(files));
-  if (!snapshot.close()) reportError(kErrSnapshotCreate);
+  if (!snapshot.close()) return kErrSnapshotCreate;
+  return Status::ok();
 }
 
 }  // namespace heraldo

@@ -1,6 +1,7 @@
 #pragma once
-#include "areas/area_record.h"
-#include "run/config.h"
+#include "formats/area_record.h"
+#include "config/config.h"
+#include "config/errors.h"
 
 namespace heraldo {
 
@@ -9,6 +10,6 @@ namespace heraldo {
 // prints the progress line with the count of files other than FILES.BBS.
 // A snapshot that cannot be created leaves the area without one and the
 // progress line unfinished; a write that fails is error 220.
-void writeAreaSnapshot(const AreaRecord& area, const Config& config);
+Status writeAreaSnapshot(const AreaRecord& area, const Config& config);
 
 }  // namespace heraldo

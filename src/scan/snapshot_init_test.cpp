@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "scan/snapshot_record.h"
+#include "formats/snapshot_record.h"
 #include "test_support.h"
 
 namespace heraldo {

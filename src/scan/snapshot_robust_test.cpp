@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "areas/test_board.h"
-#include "scan/snapshot_record.h"
+#include "test_board.h"
+#include "formats/snapshot_record.h"
 
 namespace heraldo {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "scan/snapshot_file.h"
-#include "scan/snapshot_record.h"
+#include "formats/snapshot_record.h"
 #include "test_support.h"
 
 namespace heraldo {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "search/letter_case.h"
+#include "platform/ascii_case.h"
 
 namespace heraldo {
 namespace {
@@ -23,7 +23,7 @@ std::size_t findEither(std::string_view line, std::size_t from, std::size_t end,
 
 bool equalsFolded(std::string_view piece, std::string_view foldedText) {
   for (std::size_t i = 0; i < piece.size(); ++i) {
-    if (foldLetter(piece[i]) != foldedText[i]) return false;
+    if (lowerAscii(piece[i]) != foldedText[i]) return false;
   }
   return true;
 }

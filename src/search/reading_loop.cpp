@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "run/version.h"
+#include "config/version.h"
 #include "search/entry_history.h"
 #include "search/line_match.h"
 #include "search/pager.h"

@@ -1,6 +1,6 @@
 #include "search/result_file.h"
 
-#include "run/errors.h"
+#include "config/errors.h"
 
 namespace heraldo {
 

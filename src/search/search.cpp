@@ -1,25 +1,18 @@
 #include "search/search.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/text_file.h"
-#include "run/errors.h"
-#include "run/text_input_errors.h"
+#include "config/errors.h"
+#include "config/text_input_errors.h"
 #include "search/reading_loop.h"
 #include "search/result_file.h"
 #include "search/search_dialogue.h"
 
 namespace heraldo {
-namespace {
-
-void printToConsole(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
-}  // namespace
-
-void runSearch(const Settings& settings, std::uint32_t& startMark) {
+SearchOutcome runSearch(const Settings& settings, std::uint32_t& startMark) {
   const Config& config = settings.config;
   const SearchConsole console{readConsoleLine, readKeyNoEcho, printToConsole};
 
@@ -28,12 +21,10 @@ void runSearch(const Settings& settings, std::uint32_t& startMark) {
     case SearchQuestions::Answered:
       break;
     case SearchQuestions::BothDAndF:
-      reportError(kErrBothDAndF);
-      break;
+      return SearchOutcome{kErrBothDAndF};
     case SearchQuestions::InputEnded:
       console.print("\n");  // the message goes below the unanswered prompt
-      reportError(kErrSearchInputEnded);
-      break;
+      return SearchOutcome{kErrSearchInputEnded};
   }
   startMark = processClock();
 
@@ -41,8 +32,8 @@ void runSearch(const Settings& settings, std::uint32_t& startMark) {
   // leaves the results of an earlier search untouched.
   TextReader allFiles;
   if (config.alllistname.empty() || !allFiles.open(config.alllistname)) {
-    stopOnTextProblem(allFiles);
-    reportError(kErrAllList);
+    if (Status problem = textInputStatus(allFiles); !problem) return SearchOutcome{problem};
+    return SearchOutcome{kErrAllList};
   }
   ResultFile result;
   result.open(config);
@@ -52,11 +43,8 @@ void runSearch(const Settings& settings, std::uint32_t& startMark) {
                             [&result](std::string_view text) { result.write(text); }};
   const SearchSummary summary = searchAllFilesList(list, request, output);
   result.close();
-  stopOnTextProblem(allFiles);
-  if (summary.end == SearchEnd::Quit) {
-    std::fflush(stdout);
-    std::exit(0);
-  }
+  if (Status problem = textInputStatus(allFiles); !problem) return SearchOutcome{problem};
+  return SearchOutcome{Status::ok(), summary.end == SearchEnd::Quit};
 }
 
 }  // namespace heraldo

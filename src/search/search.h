@@ -1,13 +1,18 @@
 #pragma once
 #include <cstdint>
 
-#include "run/config.h"
+#include "config/config.h"
+#include "config/errors.h"
 
 namespace heraldo {
 
+struct SearchOutcome {
+  Status status;      // a fatal failure (206, 222): nothing was searched
+  bool quit = false;  // ended at the pager with Esc or 'q'
+};
+
 // The interactive search over the all-files list. Sets `startMark` to the
-// process clock once both input lines are read. Quitting at the pager ends
-// the program with exit status 0; fatal errors end it through reportError.
-void runSearch(const Settings& settings, std::uint32_t& startMark);
+// process clock once both input lines are read.
+SearchOutcome runSearch(const Settings& settings, std::uint32_t& startMark);
 
 }  // namespace heraldo

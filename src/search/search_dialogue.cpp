@@ -1,13 +1,13 @@
 #include "search/search_dialogue.h"
 
-#include "search/letter_case.h"
+#include "platform/ascii_case.h"
 
 namespace heraldo {
 
 bool buildSearchRequest(std::string_view textLine, std::string_view optionsLine,
                         SearchRequest& request) {
   std::string options(optionsLine.substr(0, kOptionsWidth));
-  foldLettersToLower(options);
+  foldToLower(options.data(), options.size());
   auto has = [&options](char letter) { return options.find(letter) != std::string::npos; };
 
   request = SearchRequest{};
@@ -18,7 +18,7 @@ bool buildSearchRequest(std::string_view textLine, std::string_view optionsLine,
   if (request.inFileName && request.inDescription) return false;
 
   request.text = std::string(textLine.substr(0, kSearchTextWidth));
-  if (!request.matchCase) foldLettersToLower(request.text);
+  if (!request.matchCase) foldToLower(request.text.data(), request.text.size());
   return true;
 }
 

@@ -1,6 +1,6 @@
 #include "weblist/html_list.h"
 
-#include "run/version.h"
+#include "config/version.h"
 #include "weblist/html_page_parts.h"
 #include "weblist/html_text.h"
 #include "weblist/web_values.h"

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "areas/area_stats.h"
+#include "scan/area_stats.h"
 #include "platform/scratch_file.h"
 #include "platform/replaced_file.h"
 #include "scan/listed_file_sink.h"

@@ -4,7 +4,7 @@
 // lost web list reported without harm to the text lists.
 #include <gtest/gtest.h>
 
-#include "areas/test_board.h"
+#include "test_board.h"
 #include "json_value.h"
 
 namespace heraldo {

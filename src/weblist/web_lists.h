@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "areas/area_stats.h"
-#include "run/config.h"
+#include "scan/area_stats.h"
+#include "config/config.h"
 #include "scan/listed_file_sink.h"
 #include "scan/top_downloads.h"
 #include "weblist/html_list.h"

@@ -20,7 +20,7 @@
 #include "msgbase/area_reader.h"
 #include "msgbase/message_base.h"
 #include "writer/handoff_reader.h"
-#include "writer/header_record.h"
+#include "writer/message_from_record.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "msgbase/area_reader.h"
 #include "test_support.h"
-#include "writer/handoff_test_files.h"
+#include "handoff_test_files.h"
 
 namespace heraldo {
 namespace {

@@ -3,8 +3,8 @@
 
 #include "msgbase/area_reader.h"
 #include "test_support.h"
-#include "writer/handoff_test_files.h"
-#include "writer/header_record.h"
+#include "handoff_test_files.h"
+#include "writer/message_from_record.h"
 
 namespace heraldo {
 namespace {

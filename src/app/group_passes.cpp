@@ -1,0 +1,179 @@
+#include "app/group_passes.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "announce/announce_run.h"
+#include "areas/area_selection.h"
+#include "areas/area_source.h"
+#include "lists/list_failures.h"
+#include "lists/list_run.h"
+#include "platform/clock.h"
+#include "platform/text_file.h"
+#include "scan/area_scan.h"
+#include "scan/area_stats.h"
+#include "scan/day_number.h"
+#include "scan/snapshot_init.h"
+#include "scan/top_downloads.h"
+#include "weblist/web_lists.h"
+
+namespace heraldo {
+namespace {
+
+// The section files of one group pass, in `filebasedir`.
+struct SectionFiles {
+  std::string tempInfPath;
+  std::string ntempInfPath;
+  TextWriter tempInf;
+  TextWriter ntempInf;  // filelist runs only
+};
+
+// A web list that is lost does not stop the run (the text lists matter
+// more); the run ends with status 1. True when there was any.
+bool reportWebListFailures(const std::vector<WebListFailure>& failures) {
+  for (const WebListFailure& f : failures) {
+    reportError(f.created ? listWriteFailed(f.kind, f.name) : listNotCreated(f.kind, f.name));
+  }
+  return !failures.empty();
+}
+
+int todayDayNumber() {
+  LocalDateTime now = localNow();
+  return dayNumber(now.year, now.month, now.day);
+}
+
+class ProcessingRun {
+ public:
+  ProcessingRun(RunMode mode, const Settings& settings)
+      : mode_(mode), settings_(settings), config_(settings.config) {
+    sections_.tempInfPath = config_.filebasedir + "TEMP.INF";
+    sections_.ntempInfPath = config_.filebasedir + "NTEMP.INF";
+  }
+
+  // Steps: area definitions, the command's preparation, one pass per
+  // group, the command's end phase.
+  CommandEnd run() {
+    Status opened;
+    source_ = openAreaSource(config_, opened);
+    if (!source_) return stop(opened);
+    if (Status status = prepareCommand(); !status) return stop(status);
+    const int passes = mode_ == RunMode::Init ? 1 : std::clamp(settings_.groupCount, 1, kMaxGroups);
+    for (int g = 0; g < passes; ++g) {
+      if (Status status = groupPass(settings_.groups[static_cast<std::size_t>(g)]); !status)
+        return stop(status);
+    }
+    source_.reset();
+    if (mode_ == RunMode::Announce) {
+      if (Status status = announce_->closeHandoff(); !status) return stop(status);
+    }
+    return CommandEnd{finishCommand(), true};
+  }
+
+ private:
+  // The one place where a fatal failure of the run is printed.
+  static CommandEnd stop(const Status& failure) {
+    reportError(failure);
+    return CommandEnd{1, false};
+  }
+
+  Status prepareCommand() {
+    if (mode_ == RunMode::Announce) {
+      announce_.emplace(settings_);
+      return announce_->create();
+    }
+    if (mode_ == RunMode::Filelist) {
+      const LocalDateTime now = localNow();
+      lists_.emplace(settings_, listDateText(now));
+      if (Status status = lists_->prepare(); !status) return status;
+      web_.emplace(config_, now, listDateText(now));
+      if (reportWebListFailures(web_->open())) webListLost_ = true;
+    }
+    return Status::ok();
+  }
+
+  Status groupPass(const GroupConfig& group) {
+    source_->restart();
+    std::uint32_t newFiles = 0;
+    std::uint32_t sizeKb = 0;
+    if (Status status = openSectionFiles(); !status) return status;
+    AreaRecord area;
+    for (int next; (next = source_->next(area)) != AreaSource::kEnd;) {
+      if (next < 0) return source_->failure(next);
+      if (!takesPartByMedium(area, mode_, config_)) continue;
+      if (mode_ == RunMode::Init) {
+        if (Status status = writeAreaSnapshot(area, config_); !status) return status;
+      } else if (mode_ == RunMode::Announce) {
+        if (!group.announce || !groupAdmits(group, area)) continue;
+        AreaScanResult scan = scanArea(area, config_, mode_, false, todayDayNumber(), targets());
+        if (!scan.status) return scan.status;
+        newFiles += scan.written;
+        sizeKb += scan.sizeKb;
+      } else {
+        if (!groupAdmits(group, area)) continue;
+        ScanTargets scanTargets = targets();
+        if (group.list && !web_->none()) scanTargets.listed = &*web_;
+        AreaScanResult scan = scanArea(area, config_, mode_, group.list, todayDayNumber(), scanTargets);
+        if (!scan.status) return scan.status;
+        if (group.list) stats_.append(AreaStatsEntry{area.description, scan.sizeKb, scan.written});
+      }
+    }
+    if (Status status = closeSectionFiles(); !status) return status;
+    if (mode_ == RunMode::Announce && newFiles > 0)
+      return announce_->announceGroup(group, newFiles, sizeKb, sections_.tempInfPath);
+    if (mode_ == RunMode::Filelist)
+      return lists_->copyGroup(group, sections_.tempInfPath, sections_.ntempInfPath);
+    return Status::ok();
+  }
+
+  ScanTargets targets() {
+    return ScanTargets{sections_.tempInf, mode_ == RunMode::Filelist ? &sections_.ntempInf : nullptr, top_};
+  }
+
+  Status openSectionFiles() {
+    if (!sections_.tempInf.createWorkFile(sections_.tempInfPath)) return kErrTempFile;
+    if (mode_ == RunMode::Filelist && !sections_.ntempInf.createWorkFile(sections_.ntempInfPath))
+      return kErrTempFile;
+    return Status::ok();
+  }
+
+  // A section file that lost text would lose announcements or list entries
+  // of files the snapshots already count as announced.
+  Status closeSectionFiles() {
+    if (!sections_.tempInf.close()) return Status(kErrSectionFileLost, sections_.tempInfPath);
+    if (mode_ == RunMode::Filelist && !sections_.ntempInf.close())
+      return Status(kErrSectionFileLost, sections_.ntempInfPath);
+    return Status::ok();
+  }
+
+  int finishCommand() {
+    if (mode_ == RunMode::Announce) return announce_->store();
+    if (mode_ == RunMode::Filelist) {
+      int status = lists_->finish(top_, stats_);
+      if (reportWebListFailures(web_->finish(top_, stats_)) || webListLost_) status = 1;
+      return status;
+    }
+    return 0;
+  }
+
+  const RunMode mode_;
+  const Settings& settings_;
+  const Config& config_;
+  std::unique_ptr<AreaSource> source_;
+  std::optional<AnnounceRun> announce_;
+  std::optional<ListRun> lists_;
+  std::optional<WebLists> web_;
+  bool webListLost_ = false;
+  SectionFiles sections_;
+  TopDownloadsTable top_;
+  AreaStatsTable stats_;
+};
+
+}  // namespace
+
+CommandEnd runProcessing(RunMode mode, const Settings& settings) {
+  return ProcessingRun(mode, settings).run();
+}
+
+}  // namespace heraldo

@@ -1,0 +1,343 @@
+#include "config/config_reader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ascii_case.h"
+#include "platform/host_path.h"
+#include "platform/text_file.h"
+#include "config/errors.h"
+
+namespace heraldo {
+namespace {
+
+bool isWhite(char c) { return c == ' ' || c == '\t'; }
+
+std::string cut(std::string_view s, std::size_t width) {
+  return std::string(s.substr(0, width));
+}
+
+// Text rule: everything after the first blank, the blanks after it skipped.
+// None when the line holds no blank.
+std::optional<std::string> textArgument(std::string_view line) {
+  std::size_t blank = line.find(' ');
+  if (blank == std::string_view::npos) return std::nullopt;
+  std::size_t start = line.find_first_not_of(' ', blank);
+  if (start == std::string_view::npos) return std::nullopt;
+  return std::string(line.substr(start));
+}
+
+// A directory value ends in a separator; the text given keeps room for it.
+std::string directoryValue(std::string_view given) {
+  return withDirSeparator(cut(given, kPathWidth - 1));
+}
+
+// Number rule, as a scanf pattern "%s %d<sep>%d<sep>...": a word of
+// non-blank characters, then numbers; white space is skipped before each
+// number, a separator character must follow the previous number directly.
+// Returns the numbers read until the first one that fails; a number too
+// large for any field comes back as kHuge (with its sign), so that the
+// range checks below see it.
+class NumberScanner {
+ public:
+  explicit NumberScanner(std::string_view line) : line_(line) {
+    while (pos_ < line_.size() && !isWhite(line_[pos_])) ++pos_;  // the word
+  }
+
+  static constexpr std::int64_t kHuge = std::int64_t{1} << 40;
+
+  std::optional<std::int64_t> number() {
+    while (pos_ < line_.size() && isWhite(line_[pos_])) ++pos_;
+    std::size_t p = pos_;
+    bool negative = false;
+    if (p < line_.size() && (line_[p] == '+' || line_[p] == '-')) negative = line_[p++] == '-';
+    std::size_t digitsStart = p;
+    std::int64_t value = 0;
+    while (p < line_.size() && std::isdigit(static_cast<unsigned char>(line_[p]))) {
+      value = std::min(kHuge, value * 10 + (line_[p] - '0'));
+      ++p;
+    }
+    if (p == digitsStart) return std::nullopt;
+    pos_ = p;
+    return negative ? -value : value;
+  }
+
+  bool literal(char c) {
+    if (pos_ < line_.size() && line_[pos_] == c) {
+      ++pos_;
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  std::string_view line_;
+  std::size_t pos_ = 0;
+};
+
+bool inRange(std::int64_t n, std::int64_t low, std::int64_t high) { return n >= low && n <= high; }
+
+// Zone 1-65535, net and node 0-65535: anything else would be stored as
+// another address (or as zone 0, "no address").
+std::optional<FidoAddress> parseAddress(std::string_view line) {
+  NumberScanner scan(line);
+  auto zone = scan.number();
+  if (!zone || !inRange(*zone, 1, 65535) || !scan.literal(':')) return std::nullopt;
+  auto net = scan.number();
+  if (!net || !inRange(*net, 0, 65535) || !scan.literal('/')) return std::nullopt;
+  auto node = scan.number();
+  if (!node || !inRange(*node, 0, 65535)) return std::nullopt;
+  return FidoAddress{static_cast<std::int16_t>(*zone), static_cast<std::int16_t>(*net),
+                     static_cast<std::int16_t>(*node)};
+}
+
+// A number for an 8-bit field (0-255); none when missing or out of range.
+std::optional<std::uint8_t> parseByteNumber(std::string_view line) {
+  NumberScanner scan(line);
+  auto n = scan.number();
+  if (!n || !inRange(*n, 0, 255)) return std::nullopt;
+  return static_cast<std::uint8_t>(*n);
+}
+
+// "%s" and up to 20 "%d": the numbers read; empty when there is no first one
+// or when one of them does not fit a 16-bit field.
+std::vector<std::int32_t> parseNumberList(std::string_view line) {
+  NumberScanner scan(line);
+  std::vector<std::int32_t> numbers;
+  while (numbers.size() < static_cast<std::size_t>(kListSlots)) {
+    auto n = scan.number();
+    if (!n) break;
+    if (!inRange(*n, -32768, 65535)) return {};
+    numbers.push_back(static_cast<std::int32_t>(*n));
+  }
+  return numbers;
+}
+
+template <typename T, std::size_t N>
+void fillList(std::array<T, N>& slots, const std::vector<std::int32_t>& numbers) {
+  slots.fill(static_cast<T>(unusedSlot));
+  for (std::size_t i = 0; i < numbers.size() && i < N; ++i) slots[i] = static_cast<T>(numbers[i]);
+}
+
+// The state of one reading of the file.
+class ConfigParser {
+ public:
+  explicit ConfigParser(Settings& settings) : s_(settings), c_(settings.config) {}
+
+  // Carries out one prepared line; 0 or a negative error code.
+  int line(const std::string& line, const std::string& lower);
+  int finish();
+
+ private:
+  int textSetting(const std::string& line, std::string& field, std::size_t width, int error) {
+    auto arg = textArgument(line);
+    if (!arg) return error;
+    field = cut(*arg, width);
+    return 0;
+  }
+  int directorySetting(const std::string& line, std::string& field, int error) {
+    auto arg = textArgument(line);
+    if (!arg) return error;
+    field = directoryValue(*arg);
+    return 0;
+  }
+  int groupKeyword(const std::string& line, const std::string& lower);
+
+  Settings& s_;
+  Config& c_;
+  int groups_ = 0;  // subject lines read; the current group is the last
+  int areas_ = 0;   // area lines read; the current message area is the last
+};
+
+int ConfigParser::line(const std::string& line, const std::string& lower) {
+  struct Text {
+    std::string_view keyword;
+    std::string Config::*field;
+    std::size_t width;
+    int error;
+  };
+  static const Text kTexts[] = {
+      {"sysop", &Config::sysop, kNameWidth, kErrSysop},
+      {"to", &Config::to, kNameWidth, kErrTo},
+      {"origin", &Config::origin, kOriginWidth, kErrOrigin},
+      {"alllistname", &Config::alllistname, kPathWidth, kErrAllListNameArg},
+      {"newlistname", &Config::newlistname, kPathWidth, kErrNewListNameArg},
+      {"alllistheader", &Config::alllistheader, kPathWidth, kErrListHeaderFooterArg},
+      {"alllistfooter", &Config::alllistfooter, kPathWidth, kErrListHeaderFooterArg},
+      {"newlistheader", &Config::newlistheader, kPathWidth, kErrListHeaderFooterArg},
+      {"newlistfooter", &Config::newlistfooter, kPathWidth, kErrListHeaderFooterArg},
+      {"resultfile", &Config::resultfile, kPathWidth, kErrResultFileArg},
+      {"htmllistname", &Config::htmllistname, kPathWidth, kErrHtmlListNameArg},
+      {"jsonlistname", &Config::jsonlistname, kPathWidth, kErrJsonListNameArg},
+  };
+  struct Switch {
+    std::string_view keyword;
+    bool Config::*field;
+    bool value;
+  };
+  static const Switch kSwitches[] = {
+      {"resultappend", &Config::resultappend, true},
+      {"forcemulti", &Config::forcemulti, true},
+      {"forceheaderleft", &Config::forceheaderleft, true},
+      {"maketoplist", &Config::maketoplist, true},
+      {"makeareastat", &Config::makeareastat, true},
+      {"cdfilelist", &Config::cdfilelist, true},
+      {"nocounter", &Config::counter, false},
+  };
+
+  if (lower.starts_with("address")) {
+    auto address = parseAddress(line);
+    if (!address) return kErrAddressFormat;
+    c_.address = *address;
+    return 0;
+  }
+  if (lower.starts_with("aka")) {
+    if (areas_ == 0) return 0;
+    auto address = parseAddress(line);
+    if (!address) return kErrAddressFormat;
+    s_.areas[static_cast<std::size_t>(areas_ - 1)].aka = *address;
+    return 0;
+  }
+  if (lower.starts_with("newfilesdays")) {
+    auto n = parseByteNumber(line);
+    if (!n) return kErrNewFilesDays;
+    c_.newfilesdays = *n;
+    return 0;
+  }
+  if (lower.starts_with("space")) {
+    auto n = parseByteNumber(line);
+    if (!n) return kErrSpaceArg;
+    c_.space = *n;
+    return 0;
+  }
+  if (lower.starts_with("loradir")) return directorySetting(line, c_.loradir, kErrLoraDir);
+  if (lower.starts_with("maxdir")) {
+    int rc = directorySetting(line, c_.maxdir, kErrLoraDir);
+    if (rc == 0) c_.maximusMode = true;
+    return rc;
+  }
+  if (lower.starts_with("filebasedir")) return directorySetting(line, c_.filebasedir, kErrFilebaseDir);
+  for (const Text& t : kTexts) {
+    if (lower.starts_with(t.keyword)) return textSetting(line, c_.*t.field, t.width, t.error);
+  }
+  for (const Switch& sw : kSwitches) {
+    if (lower.starts_with(sw.keyword)) {
+      c_.*sw.field = sw.value;
+      return 0;
+    }
+  }
+  if (lower.starts_with("area")) {
+    if (areas_ == kMaxMessageAreas) return kErrTooManyAreas;
+    auto arg = textArgument(line);
+    ++areas_;
+    if (!arg) return kErrAreaArg;
+    s_.areas[static_cast<std::size_t>(areas_ - 1)].path = cut(*arg, kAreaPathWidth);
+    return 0;
+  }
+  if (lower.starts_with("subject")) {
+    if (groups_ == kMaxGroups) return kErrTooManyGroups;
+    auto arg = textArgument(line);
+    ++groups_;
+    if (!arg) return kErrSubjectArg;
+    s_.groups[static_cast<std::size_t>(groups_ - 1)].subject = cut(*arg, kSubjectWidth);
+    return 0;
+  }
+  return groupKeyword(line, lower);
+}
+
+// Keywords of the current group; ignored while there is none.
+int ConfigParser::groupKeyword(const std::string& line, const std::string& lower) {
+  bool isGroup = lower.starts_with("group") && !lower.starts_with("grouplist");
+  bool known = isGroup || lower.starts_with("announceto") || lower.starts_with("grouplistname") ||
+               lower.starts_with("header") || lower.starts_with("footer") ||
+               lower.starts_with("minlevel") || lower.starts_with("maxlevel") ||
+               lower.starts_with("nolist") || lower.starts_with("noannounce");
+  if (!known || groups_ == 0) return 0;
+  GroupConfig& g = s_.groups[static_cast<std::size_t>(groups_ - 1)];
+  if (isGroup || lower.starts_with("announceto")) {
+    std::vector<std::int32_t> numbers = parseNumberList(line);
+    if (numbers.empty()) return kErrGroupNumbers;
+    if (isGroup) fillList(g.group, numbers);
+    else fillList(g.announceto, numbers);
+    return 0;
+  }
+  if (lower.starts_with("grouplistname")) return textSetting(line, g.grouplistname, kPathWidth, kErrGroupListNameArg);
+  if (lower.starts_with("header")) return textSetting(line, g.header, kPathWidth, kErrHeaderArg);
+  if (lower.starts_with("footer")) return textSetting(line, g.footer, kPathWidth, kErrFooterArg);
+  if (lower.starts_with("minlevel") || lower.starts_with("maxlevel")) {
+    std::uint8_t level = levelFromWord(lower);
+    if (level == 0) return kErrLevel;
+    (lower.starts_with("minlevel") ? g.minlevel : g.maxlevel) = level;
+    return 0;
+  }
+  if (lower.starts_with("nolist")) g.list = false;
+  else g.announce = false;  // noannounce
+  return 0;
+}
+
+int ConfigParser::finish() {
+  if (c_.loradir.empty()) return kErrLoraDir;
+  if (c_.filebasedir.empty()) return kErrFilebaseDir;
+  if (c_.sysop.empty()) return kErrSysop;
+  if (c_.to.empty()) return kErrTo;
+  if (c_.origin.empty()) return kErrOrigin;
+  if (c_.address.zone == 0) return kErrAddress;
+  if (areas_ == 0) return kErrNoArea;
+  if (groups_ == 0) return kErrNoSubject;
+  for (MessageArea& area : s_.areas) {
+    if (area.aka.zone == 0) area.aka = c_.address;
+  }
+  return groups_;
+}
+
+// Comment cut at the first ';', trailing blanks removed.
+std::string prepareLine(std::string line) {
+  std::size_t semicolon = line.find(';');
+  if (semicolon != std::string::npos) line.resize(semicolon);
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+}  // namespace
+
+std::uint8_t levelFromWord(std::string_view lowerLine) {
+  std::size_t blank = lowerLine.find(' ');
+  if (blank == std::string_view::npos) return 0;
+  std::size_t p = lowerLine.find_first_not_of(' ', blank);
+  if (p == std::string_view::npos) return 0;
+  static constexpr std::string_view kLetters = "tdlnwpfecash";
+  std::size_t index = kLetters.find(lowerLine[p]);
+  if (index == std::string_view::npos) return 0;
+  return static_cast<std::uint8_t>(16 * (index + 1));
+}
+
+int readConfig(Settings& settings, std::uint16_t& configLine, std::string_view path) {
+  configLine = 0;
+  TextReader file;
+  if (!file.open(path))
+    return file.problem() == TextProblem::NotRegularFile ? kErrNotRegularFile : kErrConfigMissing;
+  ConfigParser parser(settings);
+  std::string raw;
+  for (;;) {
+    bool gotLine = file.readLine(raw);
+    if (!gotLine) raw.clear();  // the read that meets the end still counts
+    ++configLine;
+    if (gotLine) {
+      std::string line = prepareLine(raw);
+      int rc = parser.line(line, lowerCase(line));
+      if (rc < 0) return rc;
+    } else {
+      break;
+    }
+  }
+  // The line that could not be read is the one counted last.
+  if (file.problem() == TextProblem::LineTooLong) return kErrLineTooLong;
+  if (file.problem() == TextProblem::ReadFailed) return kErrReadFailed;
+  file.close();
+  return parser.finish();
+}
+
+}  // namespace heraldo

@@ -1,0 +1,284 @@
+#include "config/config_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "config/errors.h"
+#include "platform/text_file.h"
+#include "test_support.h"
+
+namespace heraldo {
+namespace {
+
+// Everything the checks after the end of the file ask for.
+const std::string kMinimal =
+    "Address 2:245/100\n"
+    "Sysop John Smith\n"
+    "To All\n"
+    "Origin The Board\n"
+    "LoraDir C:\\LORA\n"
+    "FilebaseDir C:\\HERALDO\n"
+    "Area C:\\MSG\\FILES\n"
+    "Subject New files\n";
+
+struct Result {
+  int code;
+  std::uint16_t line;
+  Settings settings;
+};
+
+Result read(const std::string& text) {
+  test::TempDir dir;
+  test::writeFile(dir / "HERALDO.CFG", text);
+  Result r;
+  r.code = readConfig(r.settings, r.line, dir / "HERALDO.CFG");
+  return r;
+}
+
+TEST(ConfigReader, MinimalFileGivesOneGroupAndDefaults) {
+  Result r = read(kMinimal);
+  ASSERT_EQ(r.code, 1);
+  const Config& c = r.settings.config;
+  EXPECT_EQ(c.address.zone, 2);
+  EXPECT_EQ(c.address.net, 245);
+  EXPECT_EQ(c.address.node, 100);
+  EXPECT_EQ(c.sysop, "John Smith");
+  EXPECT_EQ(c.loradir, "C:\\LORA\\");
+  EXPECT_EQ(c.filebasedir, "C:\\HERALDO\\");
+  EXPECT_EQ(c.newfilesdays, 30);
+  EXPECT_TRUE(c.counter);
+  EXPECT_FALSE(c.maximusMode);
+  const GroupConfig& g = r.settings.groups[0];
+  EXPECT_EQ(g.subject, "New files");
+  EXPECT_EQ(g.minlevel, 16);
+  EXPECT_EQ(g.maxlevel, 176);
+  EXPECT_EQ(g.group[0], unusedSlot);
+  EXPECT_EQ(g.announceto[0], unusedSlot);
+  // Message areas without an aka take the system address.
+  EXPECT_EQ(r.settings.areas[0].aka.net, 245);
+  EXPECT_EQ(r.settings.areas[1].path, "");
+}
+
+TEST(ConfigReader, KeywordsInAnyCaseArgumentsKeepTheirCase) {
+  Result r = read(kMinimal + "ADDRESS 1:2/3.7\nsYsOp Jane Doe   ; the sysop\nnewfilesdays\t14\n"
+                             "SpaceWidth 5\nTopic Everybody\nNoCounter\nmaxdir D:\\MAX\\\n");
+  ASSERT_EQ(r.code, 1);
+  const Config& c = r.settings.config;
+  EXPECT_EQ(c.address.zone, 1);
+  EXPECT_EQ(c.address.node, 3);  // the point is dropped
+  EXPECT_EQ(c.sysop, "Jane Doe");
+  EXPECT_EQ(c.newfilesdays, 14);
+  EXPECT_EQ(c.space, 5);
+  EXPECT_EQ(c.to, "Everybody");  // any line beginning with "to" is a to line
+  EXPECT_FALSE(c.counter);
+  EXPECT_TRUE(c.maximusMode);
+  EXPECT_EQ(c.maxdir, "D:\\MAX\\");
+}
+
+TEST(ConfigReader, WebListNames) {
+  Result r = read(kMinimal + "htmllistname C:\\WWW\\Files List.html\nJSONLISTNAME files.json ; for the site\n");
+  ASSERT_EQ(r.code, 1);
+  EXPECT_EQ(r.settings.config.htmllistname, "C:\\WWW\\Files List.html");
+  EXPECT_EQ(r.settings.config.jsonlistname, "files.json");
+  EXPECT_EQ(read(kMinimal).settings.config.htmllistname, "");
+}
+
+TEST(ConfigReader, GroupKeywords) {
+  Result r = read(kMinimal +
+                  "Group 1 2 3\nGroup 7 8\nAnnounceTo 2\nMinLevel Sysop\nMaxLevel s\n"
+                  "GroupListName G1.TXT\nHeader H.TXT\nFooter F.TXT\nNoList\nNoAnnounce\n"
+                  "Subject Second\n"
+                  "Group 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25\n"
+                  "Group 4, 5\n");
+  ASSERT_EQ(r.code, 2);
+  const GroupConfig& g = r.settings.groups[0];
+  EXPECT_EQ(g.group[0], 7);
+  EXPECT_EQ(g.group[1], 8);
+  EXPECT_EQ(g.group[2], unusedSlot);  // a second line replaces the first list
+  EXPECT_EQ(g.announceto[0], 2);
+  EXPECT_EQ(g.announceto[1], unusedSlot);
+  EXPECT_EQ(g.minlevel, 176);
+  EXPECT_EQ(g.maxlevel, 176);
+  EXPECT_EQ(g.grouplistname, "G1.TXT");
+  EXPECT_EQ(g.header, "H.TXT");
+  EXPECT_EQ(g.footer, "F.TXT");
+  EXPECT_FALSE(g.list);
+  EXPECT_FALSE(g.announce);
+  const GroupConfig& g2 = r.settings.groups[1];
+  EXPECT_EQ(g2.group[0], 4);  // a comma ends the list
+  EXPECT_EQ(g2.group[1], unusedSlot);
+}
+
+TEST(ConfigReader, TwentyNumbersKeptOfTwentyFive) {
+  Result r = read(kMinimal +
+                  "Group 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25\n");
+  ASSERT_EQ(r.code, 1);
+  EXPECT_EQ(r.settings.groups[0].group[19], 20);
+}
+
+TEST(ConfigReader, GroupKeywordsBeforeFirstSubjectAndAkaBeforeAreaAreIgnored) {
+  Result r = read("Group\nHeader\nNoList\nMinLevel xyz\nAka\n" + kMinimal);
+  ASSERT_EQ(r.code, 1);
+  EXPECT_TRUE(r.settings.groups[0].list);
+  EXPECT_EQ(r.settings.groups[0].header, "");
+}
+
+TEST(ConfigReader, AkaSetsTheCurrentArea) {
+  Result r = read(kMinimal + "Area $C:\\MSG\\SQUISH\nAka 1:234/5\n");
+  ASSERT_EQ(r.code, 1);
+  EXPECT_EQ(r.settings.areas[1].path, "$C:\\MSG\\SQUISH");
+  EXPECT_EQ(r.settings.areas[1].aka.zone, 1);
+  EXPECT_EQ(r.settings.areas[0].aka.zone, 2);
+}
+
+TEST(ConfigReader, LongValuesAreCutToTheirFieldAndLongLinesReadWhole) {
+  std::string longName(80, 'n');
+  std::string longComment = "; " + std::string(400, 'c') + "\n";
+  Result r = read(longComment + kMinimal + "Sysop " + longName + "\nLoraDir /" +
+                  std::string(100, 'd') + "\n");
+  ASSERT_EQ(r.code, 1);
+  EXPECT_EQ(r.settings.config.sysop, std::string(35, 'n'));
+  EXPECT_EQ(r.settings.config.loradir.size(), 59u);
+  EXPECT_EQ(r.settings.config.loradir.back(), '\\');
+}
+
+// Every number must fit its field: one that does not would be stored as
+// another value (an address of another zone, or zone 0 read as "none").
+TEST(ConfigReader, NumbersAtTheEdgesOfTheirFieldsAreKept) {
+  Result r = read(kMinimal + "Address 65535:65535/65535\nNewFilesDays 255\nSpace 0\n"
+                             "Group -32768 65535 0\nAnnounceTo 1\nArea x\nAka +1:0/0\n");
+  ASSERT_EQ(r.code, 1);
+  EXPECT_EQ(static_cast<std::uint16_t>(r.settings.config.address.zone), 65535);
+  EXPECT_EQ(static_cast<std::uint16_t>(r.settings.config.address.node), 65535);
+  EXPECT_EQ(r.settings.config.newfilesdays, 255);
+  EXPECT_EQ(r.settings.groups[0].group[0], -32768);
+  EXPECT_EQ(static_cast<std::uint16_t>(r.settings.groups[0].group[1]), 65535);
+  EXPECT_EQ(r.settings.areas[1].aka.zone, 1);
+  EXPECT_EQ(r.settings.areas[1].aka.net, 0);
+}
+
+TEST(ConfigReader, NumbersOutsideTheirFieldAreTheKeywordsError) {
+  const struct {
+    std::string line;
+    int code;
+  } cases[] = {
+      {"Address 99999999999999999999:4294967296/-5", kErrAddressFormat},
+      {"Address 65536:65536/65536", kErrAddressFormat},
+      {"Address 0:245/100", kErrAddressFormat},
+      {"Address 2:65536/100", kErrAddressFormat},
+      {"Address 2:-1/100", kErrAddressFormat},
+      {"Address 2:245/4294967396", kErrAddressFormat},
+      {"Aka 65536:1/1", kErrAddressFormat},
+      {"Aka 0:1/1", kErrAddressFormat},
+      {"Aka 2:1/-1", kErrAddressFormat},
+      {"NewFilesDays 256", kErrNewFilesDays},
+      {"NewFilesDays -1", kErrNewFilesDays},
+      {"NewFilesDays 99999999999999999999999", kErrNewFilesDays},
+      {"Space 300", kErrSpaceArg},
+      {"Group 1 65536", kErrGroupNumbers},
+      {"Group -32769", kErrGroupNumbers},
+      {"AnnounceTo 4294967297", kErrGroupNumbers},
+  };
+  for (const auto& c : cases) {
+    Result r = read(kMinimal + c.line + "\n");
+    EXPECT_EQ(r.code, c.code) << c.line;
+    EXPECT_EQ(r.line, 9) << c.line;
+  }
+}
+
+TEST(ConfigReader, AFileThatIsNoTextFileIsNamedNotReadAsEmpty) {
+  test::TempDir dir;
+  test::makeDirs(dir / "HERALDO.CFG");
+  Settings settings;
+  std::uint16_t line = 0;
+  EXPECT_EQ(readConfig(settings, line, dir / "HERALDO.CFG"), kErrNotRegularFile);
+
+  Result r = read("Sysop a\n; fine\n" + std::string(kMaxTextLine + 1, '\0') + "\nTo b\n");
+  EXPECT_EQ(r.code, kErrLineTooLong);
+  EXPECT_EQ(r.line, 3);
+}
+
+struct ErrorCase {
+  const char* name;
+  std::string text;
+  int code;
+  int line;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class ConfigErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ConfigErrors, ReportsCodeAndLine) {
+  const ErrorCase& c = GetParam();
+  Result r = read(c.text);
+  EXPECT_EQ(r.code, c.code);
+  EXPECT_EQ(r.line, c.line);
+}
+
+std::string repeat(const std::string& line, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += line;
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConfigErrors,
+    ::testing::Values(
+        ErrorCase{"EmptyFile", "", kErrLoraDir, 1},
+        ErrorCase{"AddressWithoutNode", "Address 2:245\n", kErrAddressFormat, 1},
+        ErrorCase{"IndentedAddressIgnored",
+                  "Sysop a\nTo b\nOrigin c\nLoraDir d\nFilebaseDir e\n Address 2:2/2\nArea x\nSubject s\n",
+                  kErrAddress, 9},
+        ErrorCase{"SysopOnlyComment", "Sysop    ; nobody\n", kErrSysop, 1},
+        ErrorCase{"NoToAfterTenLines",
+                  "Address 2:245/100\nSysop a\n\n; comment\nOrigin c\nLoraDir d\nFilebaseDir e\n"
+                  "Area x\nSubject s\n\n",
+                  kErrTo, 11},
+        ErrorCase{"MaxdirWithoutLoradir", "Maxdir C:\\MAX\n", kErrLoraDir, 2},
+        ErrorCase{"GroupLetter", kMinimal + "Group x\n", kErrGroupNumbers, 9},
+        ErrorCase{"AnnouncetoEmpty", kMinimal + "AnnounceTo\n", kErrGroupNumbers, 9},
+        ErrorCase{"LevelXyz", kMinimal + "MinLevel xyz\n", kErrLevel, 9},
+        ErrorCase{"LevelMissing", kMinimal + "MaxLevel\n", kErrLevel, 9},
+        ErrorCase{"Area21", repeat("Area x\n", 20) + "Area\n", kErrTooManyAreas, 21},
+        ErrorCase{"Subject21", repeat("Subject x\n", 20) + "Subject\n", kErrTooManyGroups, 21},
+        ErrorCase{"AreaNoArgument", "Area\n", kErrAreaArg, 1},
+        ErrorCase{"SubjectNoArgument", "Subject\n", kErrSubjectArg, 1},
+        ErrorCase{"SpaceNoNumber", "Space x\n", kErrSpaceArg, 1},
+        ErrorCase{"NewFilesDaysNoNumber", "NewFilesDays\n", kErrNewFilesDays, 1},
+        ErrorCase{"TabIsNoBlank", "Sysop\tJohn\n", kErrSysop, 1},
+        ErrorCase{"HeaderInGroup", "Subject s\nHeader\n", kErrHeaderArg, 2},
+        ErrorCase{"GroupListNameInGroup", "Subject s\nGroupListName\n", kErrGroupListNameArg, 2},
+        ErrorCase{"ListHeaderFooter", "NewListFooter\n", kErrListHeaderFooterArg, 1},
+        ErrorCase{"ResultFile", "ResultFile\n", kErrResultFileArg, 1},
+        ErrorCase{"HtmlListName", "HtmlListName\n", kErrHtmlListNameArg, 1},
+        ErrorCase{"JsonListName", "JsonListName   ; none\n", kErrJsonListNameArg, 1},
+        ErrorCase{"ZoneZero", "Sysop a\nAddress 0:1/1\nTo b\nOrigin c\nLoraDir d\nFilebaseDir e\n",
+                  kErrAddressFormat, 2},
+        ErrorCase{"NoAddress", "Sysop a\nTo b\nOrigin c\nLoraDir d\nFilebaseDir e\n", kErrAddress, 6},
+        ErrorCase{"NoArea",
+                  "Address 2:1/1\nSysop a\nTo b\nOrigin c\nLoraDir d\nFilebaseDir e\nSubject s\n",
+                  kErrNoArea, 8},
+        ErrorCase{"NoSubject",
+                  "Address 2:1/1\nSysop a\nTo b\nOrigin c\nLoraDir d\nFilebaseDir e\nArea a",
+                  kErrNoSubject, 8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConfigReader, MissingFile) {
+  Settings s;
+  std::uint16_t line = 7;
+  EXPECT_EQ(readConfig(s, line, "/nonexistent/HERALDO.CFG"), kErrConfigMissing);
+}
+
+TEST(LevelFromWord, FirstLetterOfTheWordAfterTheFirstBlank) {
+  EXPECT_EQ(levelFromWord("minlevel sysop"), 176);
+  EXPECT_EQ(levelFromWord("minlevel   s"), 176);
+  EXPECT_EQ(levelFromWord("x twit"), 16);
+  EXPECT_EQ(levelFromWord("x hidden"), 192);
+  EXPECT_EQ(levelFromWord("x clerk"), 144);
+  EXPECT_EQ(levelFromWord("x xyz"), 0);
+  EXPECT_EQ(levelFromWord("minlevel"), 0);
+  EXPECT_EQ(levelFromWord("minlevel "), 0);
+}
+
+}  // namespace
+}  // namespace heraldo

@@ -1,0 +1,103 @@
+#include "config/errors.h"
+
+#include "platform/console.h"
+
+#include <cstdio>
+#include <string>
+
+namespace heraldo {
+namespace {
+
+struct TableRow {
+  unsigned char byte;
+  std::string_view message;
+  bool fatal;
+};
+
+constexpr TableRow kTable[] = {
+    {199, "%2 %1 couldn't be written completely (disk full?).\n", true},
+    {200, "%2 %1 couldn't be created.\n", true},
+    {202, "%2: the announcements are kept in %1 - \"heraldow %1\" stores them once the cause is fixed.\n", false},
+    {203, "Writing the inbound announce packet %1 failed; the file is kept for inspection.\n", true},
+    {204, "Tempfile %1 couldn't be written completely.\n", true},
+    {205, "Area definition file %1 couldn't be opened.\n", true},
+    {206, "Sysop confused. Try either 'd' or 'f'.", true},
+    {207, "%1 is not a regular file.\n", true},
+    {208, "%1 is longer than 1048576 bytes.\n", true},
+    {209, "%1 couldn't be read.\n", true},
+    {210, "%1 is damaged; 'heraldo init' rebuilds it.\n", true},
+    {211, "Input ended before the search text and options were read.\n", true},
+    {213, "Error in Maximus' FILEAREA.CTL.\n", true},
+    {214, "Couln't append to ResultFile.\n", false},
+    {215, "Tempfile in filebase directory couldn't be created.\n", true},
+    {216, "Inbound announce packet couldn't be created.\n", true},
+    {217, "FILES.BBS contains more than 1999 lines - try splitting area.\n", true},
+    {218, "Not enough memory to allocate buffer for FILES.BBS file - try splitting area.\n", true},
+    {219, "One of the FILES.BBS files doesn't exist.\n", false},
+    {220, "One of the Filebase-Files couldn't be created.\n", true},
+    {221, "NewListFile couldn't be created.\n", true},
+    {222, "AllListFile couldn't be created or opened.\n", true},
+    {223, "NewListFooter file not found.\n", false},
+    {224, "AllListFooter file not found.\n", false},
+    {225, "NewListHeader file not found.\n", false},
+    {226, "AllListHeader file not found.\n", false},
+    {229, "NewFilesDays needs numeric argument.\n", true},
+    {230, "ResultFile needs argument.\n", true},
+    {231, "File List Header/Footer keyword needs argument.\n", true},
+    {232, "NewListName keyword needs argument.\n", true},
+    {233, "AllListName keyword needs argument.\n", true},
+    {234, "HtmlListName keyword needs argument.\n", true},
+    {235, "JsonListName keyword needs argument.\n", true},
+    {236, "GroupListName keyword needs argument.\n", true},
+    {237, "Spaces keyword needs argument.\n", true},
+    {238, "Origin keyword or argument missing.\n", true},
+    {239, "Footer must have argument.\n", true},
+    {240, "Header must have argument.\n", true},
+    {241, "Subject must have argument.\n", true},
+    {242, "Area must have argument.\n", true},
+    {243, "Must specify at least one area.\n", true},
+    {244, "Can't specify more than 20 areas.\n", true},
+    {245, "FilebaseDir keyword or argument missing.\n", true},
+    {246, "Must specify at least one Subject (announcement group).\n", true},
+    {247, "Can't specify more than 20 groups.\n", true},
+    {248, "Must specify at least one group.\n", true},
+    {249, "MinLevel or MaxLevel argument wrong or missing.\n", true},
+    {250, "Address keyword missing.\n", true},
+    {251, "To keyword missing.\n", true},
+    {252, "Sysop keyword or argument missing.\n", true},
+    {253, "LoraDir keyword or argument missing.\n", true},
+    {254, "Illegal adress format.\n", true},
+    {255, "HERALDO.CFG not found - must be in current directory.\n", true},
+};
+
+}  // namespace
+
+std::optional<ErrorEntry> errorEntry(int code) {
+  auto byte = static_cast<unsigned char>(code & 0xFF);
+  for (const TableRow& row : kTable) {
+    if (row.byte == byte) return ErrorEntry{row.message, row.fatal};
+  }
+  return std::nullopt;
+}
+
+std::string Status::message() const {
+  std::optional<ErrorEntry> entry = errorEntry(code_);
+  if (!entry) return {};
+  std::string text;
+  const std::string_view message = entry->message;
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    if (message[i] == '%' && i + 1 < message.size() && (message[i + 1] == '1' || message[i + 1] == '2')) {
+      text += message[++i] == '1' ? subject_ : detail_;
+    } else {
+      text += message[i];
+    }
+  }
+  return text;
+}
+
+void reportError(const Status& failure) {
+  std::string text = failure.message();
+  printToConsole(text);
+}
+
+}  // namespace heraldo

@@ -1,0 +1,112 @@
+#pragma once
+// The error table and the one way failures travel. Codes are negative; their
+// low byte selects a fixed message (206 to 255 as the board software has
+// always printed them; 205 and down for messages of our own). A message may
+// name a file: its "%1" stands for the failure's subject (a file name), "%2"
+// for its detail (a cause).
+//
+// Library code returns a Status and never prints a failure or ends the
+// program, with one exception: a non-fatal failure that the run only reports
+// before it goes on goes straight to reportError, so that it stands in its
+// place among the progress lines. The application layer prints fatal ones
+// and ends the run.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace heraldo {
+
+enum ErrorCode : int {
+  kErrNone = 0,
+  kErrAreaDefinitions = -51,      // 205
+  kErrSectionFileLost = -52,      // 204
+  kErrHandoffWrite = -53,         // 203
+  kErrHeraldowFailed = -54,       // 202
+  kErrListNotCreated = -56,       // 200
+  kErrListWriteFailed = -57,      // 199
+  kErrBothDAndF = -50,            // 206
+  // Entries of our own (207-211): inputs that cannot be used as they are.
+  // Their messages name the file ("%1").
+  kErrNotRegularFile = -49,       // 207
+  kErrLineTooLong = -48,          // 208
+  kErrReadFailed = -47,           // 209
+  kErrSnapshotDamaged = -46,      // 210
+  kErrSearchInputEnded = -45,     // 211
+  kErrMaximusCtl = -43,           // 213
+  kErrResultFile = -42,           // 214
+  kErrTempFile = -41,             // 215
+  kErrHandoffCreate = -40,        // 216
+  kErrFilesBbsTooLong = -39,      // 217
+  kErrFilesBbsMemory = -38,       // 218
+  kErrFilesBbsMissing = -37,      // 219
+  kErrSnapshotCreate = -36,       // 220
+  kErrNewList = -35,              // 221
+  kErrAllList = -34,              // 222
+  kErrNewListFooter = -33,        // 223
+  kErrAllListFooter = -32,        // 224
+  kErrNewListHeader = -31,        // 225
+  kErrAllListHeader = -30,        // 226
+  kErrNewFilesDays = -27,         // 229
+  kErrResultFileArg = -26,        // 230
+  kErrListHeaderFooterArg = -25,  // 231
+  kErrNewListNameArg = -24,       // 232
+  kErrAllListNameArg = -23,       // 233
+  kErrHtmlListNameArg = -22,      // 234
+  kErrJsonListNameArg = -21,      // 235
+  kErrGroupListNameArg = -20,     // 236
+  kErrSpaceArg = -19,             // 237
+  kErrOrigin = -18,               // 238
+  kErrFooterArg = -17,            // 239
+  kErrHeaderArg = -16,            // 240
+  kErrSubjectArg = -15,           // 241
+  kErrAreaArg = -14,              // 242
+  kErrNoArea = -13,               // 243
+  kErrTooManyAreas = -12,         // 244
+  kErrFilebaseDir = -11,          // 245
+  kErrNoSubject = -10,            // 246: no subject line at all (an entry of our own)
+  kErrTooManyGroups = -9,         // 247
+  kErrGroupNumbers = -8,          // 248
+  kErrLevel = -7,                 // 249
+  kErrAddress = -6,               // 250
+  kErrTo = -5,                    // 251
+  kErrSysop = -4,                 // 252
+  kErrLoraDir = -3,               // 253
+  kErrAddressFormat = -2,         // 254
+  kErrConfigMissing = -1,         // 255
+};
+
+struct ErrorEntry {
+  std::string_view message;
+  bool fatal;
+};
+
+// The table entry of a code (by its low byte); none for bytes without one.
+std::optional<ErrorEntry> errorEntry(int code);
+
+// The outcome of a step: ok, or an error code with the file (or other text)
+// its message names.
+class Status {
+ public:
+  Status() = default;
+  Status(ErrorCode code, std::string subject = {}, std::string detail = {})
+      : code_(code), subject_(std::move(subject)), detail_(std::move(detail)) {}
+  static Status ok() { return {}; }
+
+  bool isOk() const { return code_ == kErrNone; }
+  explicit operator bool() const { return isOk(); }
+  ErrorCode code() const { return code_; }
+  const std::string& subject() const { return subject_; }
+  // The table's message with the subject and detail in their places.
+  std::string message() const;
+
+ private:
+  ErrorCode code_ = kErrNone;
+  std::string subject_;
+  std::string detail_;
+};
+
+// Prints the failure's message on standard output. Returns; whether the run
+// goes on is the caller's decision.
+void reportError(const Status& failure);
+
+}  // namespace heraldo

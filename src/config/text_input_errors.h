@@ -1,0 +1,15 @@
+#pragma once
+// Text inputs that cannot be read as text (a directory, device or pipe in
+// place of the file, a line without end, a read error) stop the run with a
+// line naming the file.
+#include "config/errors.h"
+#include "platform/text_file.h"
+
+namespace heraldo {
+
+// The reader's problem as a failure, if it is one of the above. Ok when
+// there is none, or when the file merely could not be opened (each caller
+// has its own answer to that).
+Status textInputStatus(const TextReader& reader);
+
+}  // namespace heraldo
