@@ -418,7 +418,9 @@ TEST_F(JamAreaTest, AWriterStoppedBetweenAnyTwoWritesLeavesAValidBase) {
       EXPECT_EQ(messages[i].header.to, before[i].header.to);
       EXPECT_EQ(messages[i].text, before[i].text);
     }
-    if (stored) EXPECT_EQ(messages[2].text, "Third\r");
+    if (stored) {
+      EXPECT_EQ(messages[2].text, "Third\r");
+    }
 
     ASSERT_TRUE(store(name, exampleHeader("Next"))) << "stopped at " << label << ": " << why;
     messages = readBack(name);
