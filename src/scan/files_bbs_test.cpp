@@ -16,7 +16,7 @@ class FilesBbsTest : public ::testing::Test {
   FilesBbs table(const std::string& contents) {
     test::writeFile(dir_ / "FILES.BBS", contents);
     FilesBbs files;
-    EXPECT_EQ(files.read(dir_ / "FILES.BBS"), 0);
+    EXPECT_EQ(files.read(dir_ / "FILES.BBS").code(), kErrNone);
     return files;
   }
   std::string describe(const FilesBbs& files, const std::string& name) {
@@ -60,11 +60,11 @@ TEST_F(FilesBbsTest, LineLimitMissingFile) {
   for (int i = 0; i < 1999; ++i) lines += "F" + std::to_string(i) + " d\n";
   test::writeFile(dir_ / "FILES.BBS", lines);
   FilesBbs files;
-  EXPECT_EQ(files.read(dir_ / "FILES.BBS"), 0);
+  EXPECT_EQ(files.read(dir_ / "FILES.BBS").code(), kErrNone);
   EXPECT_TRUE(files.loaded());
   test::writeFile(dir_ / "FILES.BBS", lines + "ONE.MORE d\n");
-  EXPECT_EQ(files.read(dir_ / "FILES.BBS"), kErrFilesBbsTooLong);
-  EXPECT_EQ(files.read(dir_ / "NONE.BBS"), kErrFilesBbsMissing);
+  EXPECT_EQ(files.read(dir_ / "FILES.BBS").code(), kErrFilesBbsTooLong);
+  EXPECT_EQ(files.read(dir_ / "NONE.BBS").code(), kErrFilesBbsMissing);
   EXPECT_FALSE(files.loaded());
   EXPECT_FALSE(files.descriptionLine("F1"));
 }
