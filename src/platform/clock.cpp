@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <random>
 
@@ -10,6 +12,7 @@ namespace heraldo {
 namespace {
 
 const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
+
 
 }  // namespace
 
@@ -19,8 +22,26 @@ std::uint32_t processClock() {
       std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 10);
 }
 
+// HERALDO_FIXED_NOW ("YYYY-MM-DD HH:MM:SS", local time) and
+// HERALDO_FIXED_SEED (a number) pin the clock and the MSGID seed, so that the
+// golden-file tests compare whole outputs byte for byte.
+static std::time_t currentTime() {
+  const char* fixed = std::getenv("HERALDO_FIXED_NOW");
+  if (fixed != nullptr) {
+    std::tm tm{};
+    if (std::sscanf(fixed, "%d-%d-%d %d:%d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
+                    &tm.tm_min, &tm.tm_sec) == 6) {
+      tm.tm_year -= 1900;
+      tm.tm_mon -= 1;
+      tm.tm_isdst = -1;
+      return std::mktime(&tm);
+    }
+  }
+  return std::time(nullptr);
+}
+
 LocalDateTime localNow() {
-  std::time_t now = std::time(nullptr);
+  std::time_t now = currentTime();
   std::tm tm{};
   ::localtime_r(&now, &tm);
   LocalDateTime t;
@@ -34,6 +55,7 @@ LocalDateTime localNow() {
 }
 
 std::uint64_t entropySeed() {
+  if (const char* fixed = std::getenv("HERALDO_FIXED_SEED")) return std::strtoull(fixed, nullptr, 10);
   std::uint64_t seed = static_cast<std::uint64_t>(
       std::chrono::high_resolution_clock::now().time_since_epoch().count());
   seed ^= static_cast<std::uint64_t>(::getpid()) << 32;
