@@ -74,7 +74,7 @@ void HtmlList::beginArea(const AreaRecord& area) {
 
 void HtmlList::openSection() {
   buffer_ += "<section id=\"" + sectionId(contents_.size()) + "\"><h2>";
-  appendHtmlText(buffer_, area_.description);
+  appendHtmlText(buffer_, area_.description.empty() ? area_.tag : area_.description);
   buffer_ += "</h2><p class=\"m\">";
   appendHtmlText(buffer_, area_.tag);
   buffer_ += " &middot; area " + std::to_string(area_.areaNumber) + "</p>\n";

@@ -50,7 +50,7 @@ std::vector<TestArea> smallBoard() {
         {"BIG.ZIP", 5u * 1024 * 1024, dosDate(2001, 1, 5), std::nullopt, "Big \x81" "ber file", {}}},
        5121},
       {area(2, "EMPTY", "Nothing here"), {}, 0},
-      {area(7, "GAMES", "Games"), {{"DOOM.ZIP", 2048, dosDate(2026, 12, 1), 40, "Doom", {}}}, 2},
+      {area(7, "GAMES", ""), {{"DOOM.ZIP", 2048, dosDate(2026, 12, 1), 40, "Doom", {}}}, 2},
   };
 }
 
@@ -102,6 +102,7 @@ TEST(JsonList, FieldByField) {
   EXPECT_EQ(areas[0]["tag"].text, "UTILS<&>");
   EXPECT_EQ(areas[0]["description"].text, "Utilities \"DOS\" & <OS/2>");
   EXPECT_EQ(areas[1]["number"].number, 7);
+  EXPECT_EQ(areas[1]["description"].text, "");
 
   const auto& files = areas[0]["files"].items;
   ASSERT_EQ(files.size(), 2u);
@@ -210,9 +211,10 @@ TEST_F(HtmlPage, SectionsAndContents) {
   EXPECT_NE(page.find("<tr><td><a href=\"#a1\">Utilities &quot;DOS&quot; &amp; &lt;OS/2&gt;</a>"
                       "<td>UTILS&lt;&amp;&gt;<td class=\"n\">2<td class=\"n\">5.0 MB\n"),
             std::string::npos);
-  EXPECT_NE(page.find("<tr><td><a href=\"#a2\">Games</a><td>GAMES<td class=\"n\">1<td class=\"n\">2 kB\n"),
+  // An area without a description is named by its tag.
+  EXPECT_NE(page.find("<tr><td><a href=\"#a2\">GAMES</a><td>GAMES<td class=\"n\">1<td class=\"n\">2 kB\n"),
             std::string::npos);
-  EXPECT_NE(page.find("<section id=\"a2\"><h2>Games</h2><p class=\"m\">GAMES &middot; area 7</p>"),
+  EXPECT_NE(page.find("<section id=\"a2\"><h2>GAMES</h2><p class=\"m\">GAMES &middot; area 7</p>"),
             std::string::npos);
   // The contents come before the sections.
   EXPECT_LT(page.find("href=\"#a2\""), page.find("<section id=\"a1\""));
