@@ -21,7 +21,6 @@ try {
   // Usable: loaded, laid out and painted once.
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   const loaded = performance.now() - start;
-  console.error(`usable after ${loaded.toFixed(0)} ms`);
   const search = async (text) => {
     const t0 = performance.now();
     await page.$eval('#q', (q, t) => { q.value = t; q.dispatchEvent(new Event('input')); }, text);
