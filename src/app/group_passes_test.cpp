@@ -42,7 +42,7 @@ TEST_F(ProcessingRunTest, MissingAreaDefinitionFileStopsBeforeAnyOtherFile) {
   test::RunResult r = board.run("announce");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.output.find("/max\\FILEAREA.CTL couldn't be opened."), std::string::npos) << r.output;
-  EXPECT_EQ(test::listDir(board.dir / "fb"), std::vector<std::string>{});
+  EXPECT_EQ(test::listDir(board.dir / "fb"), std::vector<std::string>{"HERALDO.LCK"});  // the board's lock file only
   EXPECT_EQ(test::listDir(board.dir.path()), (std::vector<std::string>{"HERALDO.CFG", "fb", "lora", "msg"}));
 }
 
@@ -59,16 +59,18 @@ TEST_F(ProcessingRunTest, InitMakesOnePassOverEveryAreaButCdrom) {
   EXPECT_EQ(countOf(r.output, "\xFE "), 2u) << r.output;
   EXPECT_NE(r.output.find("\xFE ONE          ... 1 File(s).\n\xFE TWO          ... 2 File(s).\n"), std::string::npos)
       << r.output;
-  EXPECT_EQ(test::listDir(board.dir / "fb"), (std::vector<std::string>{"FILEBASE.001", "FILEBASE.002", "TEMP.INF"}));
+  EXPECT_EQ(test::listDir(board.dir / "fb"), (std::vector<std::string>{"FILEBASE.001", "FILEBASE.002", "HERALDO.LCK", "TEMP.INF"}));
 }
 
-TEST_F(ProcessingRunTest, InitNeedsTheFilebaseDirectoryForTempInf) {
+TEST_F(ProcessingRunTest, InitNeedsTheFilebaseDirectoryForItsLockFile) {
   board.sysfile({test::boardArea("ONE", 1, filesDir("one"))});
   board.config("Subject A\nGroup 1\n");
   fs::remove_all(board.dir / "fb");
   test::RunResult r = board.run("init");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.output.find("Tempfile in filebase directory couldn't be created.\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Lock file " + board.dir.path() + "/fb\\HERALDO.LCK couldn't be created (No such file or directory).\n"),
+            std::string::npos)
+      << r.output;
 }
 
 TEST_F(ProcessingRunTest, AnnounceSelectsByGroupAndLevelAndAnnouncesOnceUnderTheFirstGroup) {
@@ -177,7 +179,7 @@ TEST_F(ProcessingRunTest, MaximusBoardNumbersBlocksAfreshInEveryGroupPass) {
             std::string::npos)
       << r.output;
   EXPECT_EQ(test::listDir(board.dir / "fb"),
-            (std::vector<std::string>{"FILEBASE.001", "FILEBASE.002", "FILEBASE.003", "TEMP.INF"}));
+            (std::vector<std::string>{"FILEBASE.001", "FILEBASE.002", "FILEBASE.003", "HERALDO.LCK", "TEMP.INF"}));
 
   test::writeFile(board.dir / "max/FILEAREA.CTL",
                   "Area ONE\n FileAccess Normal/a\n Download " + filesDir("one") + "\nEnd Area\nArea\n");

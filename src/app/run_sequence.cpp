@@ -2,7 +2,9 @@
 #include "platform/ascii_case.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "app/group_passes.h"
@@ -11,6 +13,8 @@
 #include "config/version.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/run_lock.h"
+#include "platform/shared_file.h"
 #include "search/search.h"
 
 namespace heraldo {
@@ -43,6 +47,32 @@ CommandEnd runSearchCommand(const Settings& settings, std::uint32_t& startMark) 
     return CommandEnd{1, false};
   }
   return CommandEnd{0, !outcome.quit};
+}
+
+// How long a run waits for another one on the same board: 60 seconds, or
+// HERALDO_LOCK_WAIT seconds when that holds a number.
+std::chrono::milliseconds lockPatience() {
+  if (const char* text = std::getenv("HERALDO_LOCK_WAIT")) {
+    char* end = nullptr;
+    long seconds = std::strtol(text, &end, 10);
+    if (end != text && *end == '\0' && seconds >= 0 && seconds <= 86400) return std::chrono::seconds(seconds);
+  }
+  return std::chrono::seconds(60);
+}
+
+// init, announce and filelist change the board: one at a time, so a second
+// run waits for the first and never sees its half-written files.
+Status lockBoard(const Settings& settings, RunLock& lock) {
+  const std::string path = settings.config.filebasedir + kRunLockName;
+  switch (lock.acquire(path, lockPatience())) {
+    case RunLock::Result::Held:
+      return Status::ok();
+    case RunLock::Result::Busy:
+      return Status(kErrBoardBusy, path);
+    case RunLock::Result::Failed:
+      break;
+  }
+  return Status(kErrLockFile, path, std::string(errorText(lock.error())));
 }
 
 }  // namespace
@@ -105,6 +135,12 @@ int runHeraldo(int argc, char** argv) {
   if (mode == RunMode::Search) {
     end = runSearchCommand(settings, startMark);
   } else {
+    RunLock lock;  // held until the run ends
+    if (Status status = lockBoard(settings, lock); !status) {
+      reportError(status);
+      std::fflush(stdout);
+      return 1;
+    }
     startMark = processClock();
     end = runProcessing(mode, settings);
   }

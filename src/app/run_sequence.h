@@ -8,6 +8,10 @@
 
 namespace heraldo {
 
+// The lock file in FilebaseDir that init, announce and filelist hold while
+// they run (a record lock: the kernel drops it when the run ends).
+inline constexpr char kRunLockName[] = "HERALDO.LCK";
+
 // The command chosen by the arguments (argv[0] is the program), or None.
 RunMode chooseMode(int argc, const char* const* argv);
 

@@ -15,6 +15,8 @@ struct TableRow {
 };
 
 constexpr TableRow kTable[] = {
+    {197, "Lock file %1 couldn't be created (%2).\n", true},
+    {198, "Another heraldo run is working on this board (%1 stayed locked); nothing was changed.\n", true},
     {199, "%2 %1 couldn't be written completely (disk full?).\n", true},
     {200, "%2 %1 couldn't be created.\n", true},
     {202, "%2: the announcements are kept in %1 - \"heraldow %1\" stores them once the cause is fixed.\n", false},

@@ -24,6 +24,8 @@ enum ErrorCode : int {
   kErrHeraldowFailed = -54,       // 202
   kErrListNotCreated = -56,       // 200
   kErrListWriteFailed = -57,      // 199
+  kErrBoardBusy = -58,            // 198: another run holds the board's lock file (%1)
+  kErrLockFile = -59,             // 197: the lock file %1 could not be made (%2: cause)
   kErrBothDAndF = -50,            // 206
   // Entries of our own (207-211): inputs that cannot be used as they are.
   // Their messages name the file ("%1").

@@ -102,12 +102,13 @@ TEST_F(AnnounceWriteFailure, FileSideFailuresStopBeforeAnyMessageIsStored) {
     std::function<void()> arrange;
     std::string expectedLine;
     bool fileSizeLimit = false;  // run with files limited to 1 kB (a disk that fills up)
+    std::size_t handoffFiles = 1;  // 0: the run stops before it makes one
   };
   const std::string fb = board.dir / "fb";
   const std::vector<Case> cases = {
       {"filebase directory below a regular file",
        [&] { writeConfig("", "", board.dir / "plain/fb"); },
-       "Tempfile in filebase directory couldn't be created.\n"},
+       "Lock file " + board.dir / "plain/fb" + "\\HERALDO.LCK couldn't be created (Not a directory).\n", false, 0},
       {"TEMP.INF on a full disk",
        [&] {
          // A description long enough to fill TEMP.INF past the limit; the
@@ -151,7 +152,7 @@ TEST_F(AnnounceWriteFailure, FileSideFailuresStopBeforeAnyMessageIsStored) {
     EXPECT_EQ(now.squish.size(), 1u);
     EXPECT_TRUE(sameMessages(now.msg, earlier.msg, 1));
     EXPECT_TRUE(sameMessages(now.squish, earlier.squish, 1));
-    EXPECT_EQ(handoffFilesLeft().size(), 1u);
+    EXPECT_EQ(handoffFilesLeft().size(), c.handoffFiles);
 
     // Put the board back as it was before the case.
     for (const std::string& name : handoffFilesLeft()) fs::remove(board.dir / name);
