@@ -1,5 +1,7 @@
 #include "platform/console.h"
 
+#include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,9 +23,30 @@ bool readConsoleLine(std::string& line) {
   return any;
 }
 
+namespace {
+
+// True when a key can be read at once: keys typed ahead, or keys coming from
+// a file or a pipe that holds some. Then nobody is waiting on the prompt,
+// and the console output need not be pushed out before the key is read
+// (a long search would otherwise write once per page).
+bool keyReady() {
+  // Reading a regular file never waits; asked once.
+  static const bool keysFromFile = [] {
+    struct stat st;
+    return ::fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode);
+  }();
+  if (keysFromFile) return true;
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  return ::poll(&input, 1, 0) == 1 && (input.revents & POLLIN) != 0;
+}
+
+}  // namespace
+
 int readKeyNoEcho() {
-  std::fflush(stdout);
-  if (!::isatty(STDIN_FILENO)) {
+  if (!keyReady()) std::fflush(stdout);
+  // Asked once: a pager reads a key per page of a long search.
+  static const bool keysFromTerminal = ::isatty(STDIN_FILENO) != 0;
+  if (!keysFromTerminal) {
     int c = std::getchar();
     return c == EOF ? -1 : c;
   }

@@ -114,6 +114,7 @@ bool TextWriter::create(std::string_view boardPath) {
   close();
   failed_ = false;
   file_ = std::fopen(hostPath(boardPath).c_str(), "wb");
+  useLargeBuffer();
   return file_ != nullptr;
 }
 
@@ -128,6 +129,7 @@ bool TextWriter::createWorkFile(std::string_view boardPath) {
   }
   file_ = ::fdopen(fd, "wb");
   if (!file_) ::close(fd);
+  useLargeBuffer();
   return file_ != nullptr;
 }
 
@@ -135,7 +137,15 @@ bool TextWriter::openAppend(std::string_view boardPath) {
   close();
   failed_ = false;
   file_ = std::fopen(hostPath(boardPath).c_str(), "ab");
+  useLargeBuffer();
   return file_ != nullptr;
+}
+
+void TextWriter::useLargeBuffer() {
+  constexpr std::size_t kBufferSize = 65536;
+  if (!file_) return;
+  if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
+  std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
 }
 
 void TextWriter::write(std::string_view text) {

@@ -4,6 +4,7 @@
 // alike); Ctrl-Z ends the file; lines written end in CR LF.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,8 +92,13 @@ class TextWriter {
   bool close();
 
  private:
+  // A buffer larger than stdio's default: a long list or a search result
+  // goes out in a few large writes.
+  void useLargeBuffer();
+
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  std::unique_ptr<char[]> buffer_;
 };
 
 // Whole-file helpers for small files.

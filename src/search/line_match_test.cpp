@@ -75,3 +75,36 @@ TEST(LineMatch, FoldingLeavesBytesAbove127Alone) {
 
 }  // namespace
 }  // namespace heraldo
+
+namespace heraldo {
+namespace {
+
+// The matcher tests eight bytes at a time; a plain scan of the folded line
+// is the reference, on lines full of near misses: both cases of the text's
+// letters, bytes that differ from them only in bit 0x20 ('@' and '`', 0xC4
+// and 0xE4), and occurrences across every eight-byte boundary.
+TEST(LineMatch, AgreesWithAPlainScanOfTheFoldedLine) {
+  const std::string alphabet = std::string("dDoOmM @`/2x") + '\xC4' + '\xE4';
+  auto fold = [](std::string s) {
+    for (char& c : s) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    return s;
+  };
+  std::uint32_t seed = 1994;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (const char* text : {"doom", "d", "om", "@d", "/2", "\xE4x", "mmmmmmmmm"}) {
+    SearchRequest plain{text}, description{text};
+    description.inDescription = true;
+    LineMatcher anywhere(plain), afterName(description);
+    for (int n = 0; n < 4000; ++n) {
+      std::string line(next() % 41, ' ');
+      for (char& c : line) c = alphabet[next() % alphabet.size()];
+      const std::size_t at = fold(line).find(text);
+      EXPECT_EQ(anywhere.matches(line), at != std::string::npos) << text << " in [" << line << "]";
+      EXPECT_EQ(afterName.matches(line), at != std::string::npos && at >= kFileNameColumns)
+          << text << " in [" << line << "]";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace heraldo
