@@ -1,6 +1,6 @@
 #include "msgbase/msg_area.h"
 
-#include <vector>
+#include <string>
 
 #include "msgbase/control_info.h"
 #include "msgbase/msg_file_names.h"
@@ -50,20 +50,20 @@ class MsgFileMessage : public NewMessage {
  private:
   bool linkUnderNextNumber(std::string* why) {
     for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
-      std::vector<std::string> names;
-      if (!listNames(area_.directory(), names)) {
-        setWhy(why, "cannot list " + area_.directory());
-        return false;
-      }
+      // One reading of the directory, keeping only the highest number (and
+      // its file's name, for the message when no number is left), so that
+      // nothing but that reading grows with the area.
       std::uint64_t highest = 0;
       std::string highestName;
-      for (const std::string& name : names) {
-        if (auto n = msgFileNumber(name)) {
-          if (*n > highest) {
-            highest = *n;
-            highestName = name;
-          }
+      auto note = [&](std::string_view name) {
+        if (auto n = msgFileNumber(name); n && *n > highest) {
+          highest = *n;
+          highestName = name;
         }
+      };
+      if (!visitNames(area_.directory(), note)) {
+        setWhy(why, "cannot list " + area_.directory());
+        return false;
       }
       // Echomail tossers keep 1.msg as their high-water mark and never
       // export it, so no new message is ever numbered 1 (an empty area, or

@@ -18,12 +18,16 @@ PathKind pathKind(std::string_view boardPath) {
 
 bool listNames(std::string_view boardDir, std::vector<std::string>& names) {
   names.clear();
+  return visitNames(boardDir, [&names](std::string_view name) { names.emplace_back(name); });
+}
+
+bool visitNames(std::string_view boardDir, const std::function<void(std::string_view)>& visit) {
   std::string dir = hostPath(boardDir);
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return false;
   while (dirent* e = ::readdir(d)) {
     if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-    names.emplace_back(e->d_name);
+    visit(e->d_name);
   }
   ::closedir(d);
   return true;

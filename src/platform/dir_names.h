@@ -1,6 +1,7 @@
 #pragma once
 // Directories as a *.MSG message area needs them: every name in a directory
 // (whatever kind of entry it is), and creating one directory.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,10 @@ PathKind pathKind(std::string_view boardPath);
 // Every entry of the directory except "." and "..", in no particular order.
 // False when the directory cannot be read.
 bool listNames(std::string_view boardDir, std::vector<std::string>& names);
+
+// The same names handed to `visit` one by one as the directory is read,
+// for a caller that keeps nothing of most of them.
+bool visitNames(std::string_view boardDir, const std::function<void(std::string_view)>& visit);
 
 // Creates the last component of the path only (its parent must exist).
 // True also when another program created the directory a moment before.
