@@ -239,5 +239,32 @@ TEST_F(FilelistRun, LostListsAreReported) {
       << r.output;
 }
 
+// A run that stops on a fatal failure (here a FILES.BBS of more than 1999
+// lines in the second area) keeps the lists of the run before, byte for
+// byte, and leaves no temporary file beside them.
+TEST_F(FilelistRun, AFailedRunLeavesTheEarlierListsWhole) {
+  board.sysfile({test::boardArea("UTILS", 1, filesDir("utils"), 1), test::boardArea("GAMES", 2, filesDir("games"), 1)});
+  file("utils/ARC.EXE", 1023, 1994, 4, 2);
+  test::writeFile(filesDir("utils") + "FILES.BBS", "ARC.EXE Archiver\r\n");
+  file("games/DOOM.ZIP", 2000, 1994, 4, 2);
+  test::writeFile(filesDir("games") + "FILES.BBS", "DOOM.ZIP A game\r\n");
+  board.config(
+      "AllListName ALLFILES.TXT\nNewListName NEWFILES.TXT\n"
+      "Subject Utils\nGroup 1\nGroupListName UTILS.LST\n");
+  ASSERT_EQ(board.run("filelist").status, 0);
+  const std::string all = read("ALLFILES.TXT"), fresh = read("NEWFILES.TXT"), group = read("UTILS.LST");
+  const auto names = test::listDir(board.dir.path());
+
+  test::writeFile(filesDir("games") + "FILES.BBS", repeat("DOOM.ZIP A game\r\n", 2000));
+  test::RunResult r = board.run("filelist");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("FILES.BBS contains more than 1999 lines - try splitting area.\n"), std::string::npos)
+      << r.output;
+  EXPECT_EQ(read("ALLFILES.TXT"), all);
+  EXPECT_EQ(read("NEWFILES.TXT"), fresh);
+  EXPECT_EQ(read("UTILS.LST"), group);
+  EXPECT_EQ(test::listDir(board.dir.path()), names);
+}
+
 }  // namespace
 }  // namespace heraldo

@@ -11,7 +11,7 @@ bool copyGroupSections(const GroupConfig& group, std::string_view tempInfPath,
                        std::string_view ntempInfPath, TextWriter& allList, TextWriter& newList) {
   bool groupListWhole = true;
   TextWriter groupList;
-  if (!group.grouplistname.empty() && !groupList.create(group.grouplistname)) {
+  if (!group.grouplistname.empty() && !groupList.replace(group.grouplistname)) {
     reportError(listNotCreated(kGroupListKind, group.grouplistname));
     groupListWhole = false;
   }

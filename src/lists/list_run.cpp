@@ -32,9 +32,10 @@ struct ListRun::State {
 
 namespace {
 
-// Opens a list for writing; an empty name names no file.
+// Starts a list's new contents; an empty name names no file. The old list
+// stays in place until the list is closed complete.
 bool createList(TextWriter& list, const std::string& name) {
-  return !name.empty() && list.create(name);
+  return !name.empty() && list.replace(name);
 }
 
 // Copies a header or footer file into one list; `missingError` is reported

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/host_path.h"
+#include "platform/replaced_file.h"
 #include "platform/work_file.h"
 
 namespace heraldo {
@@ -110,6 +111,36 @@ void TextReader::close() {
   next_ = end_ = 0;
 }
 
+TextWriter::TextWriter() = default;
+
+TextWriter::~TextWriter() {
+  discard();
+  close();
+}
+
+bool TextWriter::replace(std::string_view boardPath) {
+  close();
+  failed_ = false;
+  // A device or pipe named as the file (/dev/null, a FIFO) is written to,
+  // never replaced.
+  struct stat st;
+  if (::lstat(hostPath(boardPath).c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode) &&
+      !S_ISDIR(st.st_mode))
+    return create(boardPath);
+  auto file = std::make_unique<ReplacedFile>();
+  if (!file->open(boardPath)) {
+    errno = file->error();
+    return false;
+  }
+  replaced_ = std::move(file);
+  return true;
+}
+
+void TextWriter::discard() {
+  if (replaced_) replaced_->discard();
+  replaced_.reset();
+}
+
 bool TextWriter::create(std::string_view boardPath) {
   close();
   failed_ = false;
@@ -149,6 +180,11 @@ void TextWriter::useLargeBuffer() {
 }
 
 void TextWriter::write(std::string_view text) {
+  if (replaced_) {
+    replaced_->writeText(text);
+    if (replaced_->failed()) failed_ = true;
+    return;
+  }
   if (!file_) return;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -163,6 +199,11 @@ void TextWriter::write(std::string_view text) {
 }
 
 bool TextWriter::close() {
+  if (replaced_) {
+    if (!replaced_->commit()) failed_ = true;
+    replaced_.reset();
+    return !failed_;
+  }
   if (!file_) return !failed_;
   if (std::fflush(file_) != 0 || std::ferror(file_)) failed_ = true;
   if (std::fclose(file_) != 0) failed_ = true;

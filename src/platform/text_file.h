@@ -64,10 +64,15 @@ class TextReader {
   std::uint64_t linesRead_ = 0;
 };
 
+class ReplacedFile;
+
+// A text file being written. One made by replace() takes the place of the
+// old file only at close(); a writer dropped without close() (a run that
+// stopped on a failure) leaves the old file as it was.
 class TextWriter {
  public:
-  TextWriter() = default;
-  ~TextWriter() { close(); }
+  TextWriter();
+  ~TextWriter();
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
@@ -76,9 +81,12 @@ class TextWriter {
   // Creates the file as a work file of the program's own (see work_file.h):
   // whatever was at the name is removed, a planted link is never followed.
   bool createWorkFile(std::string_view boardPath);
+  // New contents for a file written whole: written beside it under a
+  // temporary name, put in its place by close() (see replaced_file.h).
+  bool replace(std::string_view boardPath);
   // Opens for appending, creating the file when missing.
   bool openAppend(std::string_view boardPath);
-  bool isOpen() const { return file_ != nullptr; }
+  bool isOpen() const { return file_ != nullptr || replaced_ != nullptr; }
 
   // Writes text; each '\n' in it becomes CR LF.
   void write(std::string_view text);
@@ -88,8 +96,11 @@ class TextWriter {
   }
   // True once any write or the final flush failed.
   bool failed() const { return failed_; }
-  // Flushes and closes; false when anything written was lost.
+  // Flushes and closes (a replaced file takes its name now); false when
+  // anything written was lost (a replaced file then keeps its old contents).
   bool close();
+  // Closes without keeping anything of a replaced file's new contents.
+  void discard();
 
  private:
   // A buffer larger than stdio's default: a long list or a search result
@@ -97,6 +108,7 @@ class TextWriter {
   void useLargeBuffer();
 
   std::FILE* file_ = nullptr;
+  std::unique_ptr<ReplacedFile> replaced_;
   bool failed_ = false;
   std::unique_ptr<char[]> buffer_;
 };

@@ -1,7 +1,7 @@
 #include "scan/snapshot_init.h"
 
 #include "formats/area_directory.h"
-#include "platform/binary_file.h"
+#include "platform/replaced_file.h"
 #include "platform/dir_search.h"
 #include "config/errors.h"
 #include "platform/ascii_case.h"
@@ -13,19 +13,20 @@ namespace heraldo {
 Status writeAreaSnapshot(const AreaRecord& area, const Config& config) {
   printProgress(progressStart(area.tag));
   const std::string directory = areaDirectory(area, config.loradir);
-  BinaryFile snapshot;
-  if (!snapshot.open(snapshotPath(config.filebasedir, area.areaNumber), BinaryFile::Mode::CreateTruncate))
-    return Status::ok();
+  // Written whole: a run stopped half-way leaves the old snapshot in place.
+  ReplacedFile snapshot;
+  if (!snapshot.open(snapshotPath(config.filebasedir, area.areaNumber))) return Status::ok();
   std::uint32_t files = 0;
   for (const FoundFile& found : findNormalFiles(directory)) {
     if (!equalsIgnoringCase(found.name, "FILES.BBS")) ++files;
     std::uint8_t bytes[kSnapshotRecordSize];
     encodeSnapshotRecord(SnapshotRecord{snapshotName(found.name), found.size, found.dosDate, found.dosTime},
                          bytes);
-    if (!snapshot.write(bytes, sizeof bytes)) return kErrSnapshotCreate;
+    snapshot.write(bytes, sizeof bytes);
+    if (snapshot.failed()) return kErrSnapshotCreate;
   }
   printProgress(initProgressEnd(files));
-  if (!snapshot.close()) return kErrSnapshotCreate;
+  if (!snapshot.commit()) return kErrSnapshotCreate;
   return Status::ok();
 }
 

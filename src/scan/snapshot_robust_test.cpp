@@ -14,20 +14,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(InitWriteFailure, SnapshotOnAFullDiskStopsTheRun) {
+// A disk that fills up while init writes the second area's snapshot (files
+// limited to 1 kB): the run stops, the first area's new snapshot stands, the
+// second keeps its old one whole, and no temporary file is left.
+TEST(InitWriteFailure, SnapshotOnAFullDiskStopsTheRunAndKeepsTheOldSnapshot) {
   test::Board board;
   board.sysfile({test::boardArea("ONE", 1, board.dir / "files/one/"),
                  test::boardArea("TWO", 2, board.dir / "files/two/")});
   board.config("Subject A\nGroup 1\n");
-  for (const char* name : {"one/A.ZIP", "one/B.ZIP", "two/C.ZIP"}) board.file(name);
-  fs::create_symlink("/dev/full", board.dir / "fb/FILEBASE.002");
+  for (const char* name : {"one/A.ZIP", "one/B.ZIP"}) board.file(name);
+  for (int i = 0; i < 100; ++i) board.file("two/F" + std::to_string(i) + ".ZIP");
+  test::writeFile(board.dir / "fb/FILEBASE.002", "the old snapshot");
 
-  test::RunResult r = board.run("init");
+  test::RunOptions options;
+  options.cwd = board.dir.path();
+  test::RunResult r = test::runProgram(
+      "/bin/bash", {"-c", "ulimit -f 1; trap '' XFSZ; exec '" + test::heraldoExe() + "' init"}, options);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.output.find("\xFE ONE          ... 2 File(s).\n"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("One of the Filebase-Files couldn't be created.\n"), std::string::npos)
       << r.output;
   EXPECT_EQ(fs::file_size(board.dir / "fb/FILEBASE.001"), 2 * kSnapshotRecordSize);
+  EXPECT_EQ(test::readFile(board.dir / "fb/FILEBASE.002"), "the old snapshot");
+  for (const std::string& name : test::listDir(board.dir / "fb")) EXPECT_FALSE(name.starts_with(".heraldo-")) << name;
 }
 
 }  // namespace

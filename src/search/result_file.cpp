@@ -8,7 +8,7 @@ void ResultFile::open(const Config& config) {
   bool opened = false;
   if (!config.resultfile.empty()) {
     opened = config.resultappend ? writer_.openAppend(config.resultfile)
-                                 : writer_.create(config.resultfile);
+                                 : writer_.replace(config.resultfile);
   }
   if (!opened) reportError(kErrResultFile);
 }
