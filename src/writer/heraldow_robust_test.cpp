@@ -26,6 +26,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kMessages = 24;  // alternately Squish and *.MSG
 constexpr int kRounds = 40;
+// Under load a run's length changes from one round to the next; rounds go
+// on (up to this many) until enough kills have landed before and inside it.
+constexpr int kMaxRounds = 400;
 
 std::string subjectOf(int i) { return "robust " + std::to_string(i); }
 
@@ -138,20 +141,27 @@ TEST_F(HeraldowKill, AtManyMomentsLeavesBothAreasValidWithEveryEarlierMessage) {
   test::writeFile(probe / "h", test::readFile(tmp / "h"));
   auto start = Clock::now();
   ASSERT_FALSE(runAndKill(probe.path(), "h", std::chrono::seconds(30)));
-  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+  auto whole = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
 
   const unsigned seed = std::random_device{}();
   std::mt19937 random(seed);
-  std::uniform_int_distribution<long> delays(0, whole.count() + whole.count() / 5);
   std::vector<StoredMessage> squishBefore, msgsBefore;
   readAreas(squishBefore, msgsBefore, "before");
-  int killed = 0, partial = 0;
-  for (int round = 0; round < kRounds; ++round) {
+  int killed = 0, partial = 0, round = 0;
+  for (; round < kMaxRounds && (round < kRounds || killed < kRounds / 2 || partial < 3); ++round) {
     const std::map<std::string, std::string> filesBefore = msgFiles();
+    // Delays up to a little beyond the length of the last whole run: the
+    // machine's speed now, not at the start.
+    std::uniform_int_distribution<long> delays(0, whole.count() + whole.count() / 5);
     const std::chrono::microseconds delay(delays(random));
     const std::string when = "round " + std::to_string(round) + ", kill after " +
                              std::to_string(delay.count()) + " us (seed " + std::to_string(seed) + ")";
-    killed += runAndKill(tmp.path(), "h", delay);
+    const auto started = Clock::now();
+    if (runAndKill(tmp.path(), "h", delay)) {
+      ++killed;
+    } else {
+      whole = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
+    }
 
     std::vector<StoredMessage> squish, msgs;
     readAreas(squish, msgs, when);
@@ -169,11 +179,12 @@ TEST_F(HeraldowKill, AtManyMomentsLeavesBothAreasValidWithEveryEarlierMessage) {
     squishBefore = std::move(squish);
     msgsBefore = std::move(msgs);
   }
+  RecordProperty("rounds", round);
   RecordProperty("killed", killed);
   RecordProperty("stopped_half_way", partial);
   // The delays must have stopped most runs, some of them half-way.
-  EXPECT_GE(killed, kRounds / 2);
-  EXPECT_GE(partial, 3);
+  EXPECT_GE(killed, kRounds / 2) << round << " rounds";
+  EXPECT_GE(partial, 3) << round << " rounds";
 
   // A run to the end still appends after all that.
   test::RunOptions options;
