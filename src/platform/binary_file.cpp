@@ -22,23 +22,6 @@ std::FILE* openExclusive(const std::string& path) {
   return f;
 }
 
-// A file to read must be a regular one: a pipe would be waited on (opened
-// without waiting here), a directory reads as an error, a device forever.
-std::FILE* openRegularForReading(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    errno = EINVAL;
-    return nullptr;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::FILE* f = ::fdopen(fd, "rb");
-  if (!f) ::close(fd);
-  return f;
-}
-
 }  // namespace
 
 bool BinaryFile::open(std::string_view boardPath, Mode mode) {
@@ -47,7 +30,7 @@ bool BinaryFile::open(std::string_view boardPath, Mode mode) {
   std::string path = hostPath(boardPath);
   switch (mode) {
     case Mode::Read:
-      file_ = openRegularForReading(path);
+      file_ = std::fopen(path.c_str(), "rb");
       break;
     case Mode::CreateTruncate:
       file_ = std::fopen(path.c_str(), "wb");

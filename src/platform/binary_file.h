@@ -11,7 +11,7 @@ namespace heraldo {
 class BinaryFile {
  public:
   enum class Mode {
-    Read,             // existing regular file, reading only
+    Read,             // existing file, reading only
     CreateTruncate,   // create or empty, writing
     ReadWriteCreate,  // existing file for reading and writing, created empty when missing
     CreateExclusive,  // create; fails when the name exists

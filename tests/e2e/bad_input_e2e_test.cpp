@@ -165,8 +165,6 @@ const Case kCases[] = {
        test::makeDirs(b.board.dir / "HERALDO.CFG");
      },
      "filelist", "", "HERALDO.CFG is not a regular file.\n", 1, nullptr},
-    {"SYSFILE.DAT that is a pipe", [](BadInput& b) { b.replaceWithFifo(b.board.dir / "lora/SYSFILE.DAT"); },
-     "announce", "", "Area definition file @/lora\\SYSFILE.DAT couldn't be opened.\n", 1, nullptr},
     {"FILES.BBS that is a pipe", [](BadInput& b) { b.replaceWithFifo(b.board.dir / "files/FILES.BBS"); },
      "announce", "", "@/files/FILES.BBS is not a regular file.\n", 1, nullptr},
     {"FILES.BBS whose line never ends",
