@@ -12,6 +12,7 @@
 
 #include "platform/binary_file.h"
 #include "platform/host_path.h"
+#include "platform/replaced_file.h"
 #include "test_support.h"
 
 namespace heraldo {
@@ -67,6 +68,25 @@ TEST(CaseLookup, ACreatingRunListsTheDirectoryOnce) {
   EXPECT_EQ(hostPath(dir / "filebase.7"), dir / "FILEBASE.7");
   EXPECT_EQ(hostPath(dir / "OTHER.DAT"), dir / "other.dat");
   EXPECT_LE(caseLookupListings() - before, 1u);
+}
+
+}  // namespace
+}  // namespace heraldo
+
+namespace heraldo {
+namespace {
+
+TEST(CaseLookup, FilesReplacedWholeNeedNoNewListing) {
+  test::TempDir dir;
+  test::writeFile(dir / "other.dat", "x");
+  const std::uint64_t before = caseLookupListings();
+  for (int n = 1; n <= 50; ++n) {
+    ReplacedFile file;
+    ASSERT_TRUE(file.open(dir / ("FILEBASE." + std::to_string(n))));
+    ASSERT_TRUE(file.commit());
+  }
+  EXPECT_LE(caseLookupListings() - before, 1u);
+  EXPECT_EQ(hostPath(dir / "filebase.7"), dir / "FILEBASE.7");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <random>
 
+#include "platform/case_lookup.h"
 #include "platform/clock.h"
 #include "platform/host_path.h"
 
@@ -127,6 +128,10 @@ bool ReplacedFile::commit() {
     return false;
   }
   tempPath_.clear();
+  // The directory changed by our own hand only (the temporary name is gone
+  // again): a kept listing takes the name on instead of being read anew,
+  // so that init lists filebasedir once, not once per snapshot.
+  noteCreated(target_);
   syncDirectory(dir_);
   return true;
 }
