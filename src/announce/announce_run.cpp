@@ -1,5 +1,6 @@
 #include "announce/announce_run.h"
 
+#include <array>
 #include <optional>
 
 #include "announce/announce_split.h"
@@ -20,6 +21,7 @@ struct AnnounceRun::State {
   MsgidSerials serials;
   std::optional<HandoffWriter> handoff;
   std::string name;
+  std::array<bool, kMaxMessageAreas> announced{};  // by area index
 
   State(const Settings& s, AnnounceHost h)
       : settings(s), host(std::move(h)), serials(host.serialSeed) {}
@@ -34,6 +36,7 @@ struct AnnounceRun::State {
     HandoffRecord record = composeRecord(settings.config, subject, *target.area, target.address,
                                          serials.next(), stamp);
     if (!handoff->appendMessage(record, text)) return writingFailed();
+    announced[static_cast<std::size_t>(target.area - settings.areas.data())] = true;
     return Status::ok();
   }
 };
@@ -43,6 +46,13 @@ AnnounceRun::AnnounceRun(const Settings& settings, AnnounceHost host)
 AnnounceRun::~AnnounceRun() = default;
 
 const std::string& AnnounceRun::handoffName() const { return state_->name; }
+
+std::vector<const MessageArea*> AnnounceRun::announcedAreas() const {
+  std::vector<const MessageArea*> areas;
+  for (std::size_t i = 0; i < state_->announced.size(); ++i)
+    if (state_->announced[i]) areas.push_back(&state_->settings.areas[i]);
+  return areas;
+}
 
 Status AnnounceRun::create() {
   // The groups' header and footer files are read once before anything is

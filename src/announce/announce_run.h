@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "config/config.h"
@@ -46,6 +47,9 @@ class AnnounceRun {
 
   // The hand-off file's relative name (empty before create()).
   const std::string& handoffName() const;
+  // The message areas the run handed at least one message to, in the order
+  // of their numbers.
+  std::vector<const MessageArea*> announcedAreas() const;
 
  private:
   struct State;

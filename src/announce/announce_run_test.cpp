@@ -7,6 +7,7 @@
 #include <regex>
 #include <set>
 
+#include "announce/message_record.h"
 #include "formats/handoff_record.h"
 #include "platform/byte_order.h"
 #include "test_support.h"
@@ -73,9 +74,9 @@ class AnnounceRunTest : public ::testing::Test {
     c.to = "All";
     c.origin = "My Board";
     c.address = {2, 244, 1234};
-    settings.areas[0] = {"C:\\MSG\\FILES", {}};
-    settings.areas[1] = {"$D:\\SQ\\NEWF", {21, 1, 100}};
-    settings.areas[2] = {"\\msg\\third", {}};
+    settings.areas[0] = {"C:\\MSG\\FILES", {}, ""};
+    settings.areas[1] = {"$D:\\SQ\\NEWF", {21, 1, 100}, ""};
+    settings.areas[2] = {"\\msg\\third", {}, ""};
     group.subject = "New files";
     tempInf = dir / "TEMP.INF";
     test::writeFile(tempInf, "\r\n\r\n  " + kRule + "\r\n     Area: UTILS   Utilities\r\n  " + kRule +
@@ -184,6 +185,37 @@ TEST_F(AnnounceRunTest, AnnouncetoPicksAreasByNumber) {
     for (const Message& m : announce({g})) paths.push_back(m.field(282, 100));
     EXPECT_EQ(paths, c.paths);
   }
+}
+
+TEST_F(AnnounceRunTest, ChrsFollowsPidAndTheRunKnowsWhichAreasItServed) {
+  settings.config.chrs = "LATIN-1 2";
+  group.announceto[0] = 3;
+  group.announceto[1] = 1;
+  AnnounceHost host;
+  host.clock = [] { return LocalDateTime{1995, 3, 7, 14, 5, 9}; };
+  InDirectory in(dir.path());
+  AnnounceRun run(settings, host);
+  ASSERT_TRUE(run.create());
+  EXPECT_TRUE(run.announcedAreas().empty());
+  ASSERT_TRUE(run.announceGroup(group, 2, 2, tempInf));
+  ASSERT_TRUE(run.closeHandoff());
+  EXPECT_EQ(run.announcedAreas(),
+            (std::vector<const MessageArea*>{&settings.areas[0], &settings.areas[2]}));
+  std::vector<Message> messages = messagesIn(test::readFile(dir / run.handoffName()));
+  ASSERT_EQ(messages.size(), 2u);
+  for (const Message& m : messages)
+    EXPECT_EQ(m.control(), "\x01MSGID: 2:244/1234 " + m.serial() +
+                               "\x01PID: Heraldo/2 v0.28b\x01" "CHRS: LATIN-1 2");
+}
+
+TEST(ControlInformation, TheWidestStillFitsItsField) {
+  const std::string control =
+      controlInformation({-32768, -32768, -32768}, "0123abcd", "LONGNAME 255");
+  EXPECT_EQ(control, "\x01MSGID: 32768:32768/32768 0123abcd\x01PID: Heraldo/2 v0.28b"
+                     "\x01" "CHRS: LONGNAME 255");
+  EXPECT_LE(control.size(), 99u);
+  EXPECT_EQ(controlInformation({2, 244, 1234}, "0123abcd"),
+            "\x01MSGID: 2:244/1234 0123abcd\x01PID: Heraldo/2 v0.28b");
 }
 
 TEST_F(AnnounceRunTest, NothingNewLeavesAnEmptyFile) {

@@ -8,9 +8,12 @@
 
 namespace heraldo {
 
-std::string controlInformation(const FidoAddress& address, std::string_view serial) {
-  return "\x01MSGID: " + addressText(address) + " " + std::string(serial) +
-         "\x01PID: Heraldo/2 v" + kVersion;
+std::string controlInformation(const FidoAddress& address, std::string_view serial,
+                               std::string_view chrs) {
+  std::string control = "\x01MSGID: " + addressText(address) + " " + std::string(serial) +
+                        "\x01PID: Heraldo/2 v" + kVersion;
+  if (!chrs.empty()) control += "\x01" "CHRS: " + std::string(chrs);
+  return control;
 }
 
 HandoffRecord composeRecord(const Config& config, std::string_view subject,
@@ -20,7 +23,7 @@ HandoffRecord composeRecord(const Config& config, std::string_view subject,
   record.sender = config.sysop;
   record.addressee = config.to;
   record.subject = std::string(subject);
-  record.control = controlInformation(address, serial);
+  record.control = controlInformation(address, serial, config.chrs);
   record.dateText = fidoDateText(stamp.dateText);
   record.zone = static_cast<std::uint16_t>(address.zone);
   record.net = static_cast<std::uint16_t>(address.net);

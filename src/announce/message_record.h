@@ -11,15 +11,20 @@
 namespace heraldo {
 
 // SOH "MSGID: <zone>:<net>/<node> <serial>" SOH "PID: Heraldo/2 v<version>",
-// no line ends; the record fills the rest of its field with NULs.
-std::string controlInformation(const FidoAddress& address, std::string_view serial);
+// then SOH "CHRS: <chrs>" when a character set is configured (`chrs`, e.g.
+// "CP437 2"); no line ends. The record fills the rest of its field with
+// NULs. The longest (five-digit address parts, an 8-character set name, a
+// three-digit level) takes 75 of the field's 99 characters.
+std::string controlInformation(const FidoAddress& address, std::string_view serial,
+                               std::string_view chrs = {});
 
 struct MessageStamp {
   LocalDateTime clock;     // fills the record's date and time numbers
   LocalDateTime dateText;  // a second reading, for the date text
 };
 
-// sender `sysop`, addressee `to`, the subject, control information, date
+// sender `sysop`, addressee `to`, the subject, control information (with
+// CHRS from `chrs`), date
 // text and numbers, the area's address and path. The year is stored minus
 // 1980, held to 0-127 (the packed date's 7 bits).
 HandoffRecord composeRecord(const Config& config, std::string_view subject,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "announce/announce_run.h"
+#include "app/tosser_notice.h"
 #include "areas/area_selection.h"
 #include "areas/area_source.h"
 #include "lists/list_failures.h"
@@ -148,7 +149,11 @@ class ProcessingRun {
   }
 
   int finishCommand() {
-    if (mode_ == RunMode::Announce) return announce_->store();
+    if (mode_ == RunMode::Announce) {
+      int stored = announce_->store();
+      int told = tellTosser(config_, announce_->announcedAreas());
+      return stored != 0 ? stored : told;
+    }
     if (mode_ == RunMode::Filelist) {
       int status = lists_->finish(top_, stats_);
       if (reportWebListFailures(web_->finish(top_, stats_)) || webListLost_) status = 1;

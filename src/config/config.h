@@ -47,6 +47,9 @@ struct Config {
   bool maketoplist = false;
   bool makeareastat = false;
   bool cdfilelist = false;
+  std::string echoTossLog;    // 59: the tosser's list of areas with new mail
+  std::string semaphore;      // 59: flag file touched after messages were stored
+  std::string chrs;           // "CP437 2": character set and level; empty: no CHRS line
 };
 
 struct GroupConfig {
@@ -68,8 +71,9 @@ struct GroupConfig {
 };
 
 struct MessageArea {
-  std::string path;           // 99; a leading '$' is kept (Squish area)
+  std::string path;           // 99; a leading '$' (Squish) or '!' (JAM) is kept
   FidoAddress aka;            // zone 0: none given
+  std::string tag;            // 79: the area's echo tag; empty: none given
 };
 
 // Everything readConfig fills.
@@ -86,5 +90,8 @@ inline constexpr std::size_t kOriginWidth = 59;
 inline constexpr std::size_t kPathWidth = 59;
 inline constexpr std::size_t kSubjectWidth = 71;
 inline constexpr std::size_t kAreaPathWidth = 99;
+inline constexpr std::size_t kTagWidth = 79;
+// A character set identifier (FTS-5003): at most 8 characters.
+inline constexpr std::size_t kCharsetWidth = 8;
 
 }  // namespace heraldo

@@ -30,6 +30,11 @@ std::optional<std::string> textArgument(std::string_view line) {
   return std::string(line.substr(start));
 }
 
+// The text up to the first blank or tab.
+std::string firstWord(std::string_view text) {
+  return std::string(text.substr(0, text.find_first_of(" \t")));
+}
+
 // A directory value ends in a separator; the text given keeps room for it.
 std::string directoryValue(std::string_view given) {
   return withDirSeparator(cut(given, kPathWidth - 1));
@@ -145,6 +150,22 @@ class ConfigParser {
     return 0;
   }
   int groupKeyword(const std::string& line, const std::string& lower);
+  // "Chrs <identifier> <level>": kept as "<identifier> <level>".
+  int chrsSetting(const std::string& line) {
+    auto arg = textArgument(line);
+    if (!arg) return kErrChrsArg;
+    std::string identifier = firstWord(*arg);
+    std::string rest = arg->substr(identifier.size());
+    std::size_t digits = rest.find_first_not_of(" \t");
+    if (digits == std::string::npos || !std::isdigit(static_cast<unsigned char>(rest[digits])))
+      return kErrChrsArg;
+    std::size_t end = rest.find_first_not_of("0123456789", digits);
+    std::string level = rest.substr(digits, end == std::string::npos ? end : end - digits);
+    level.erase(0, std::min(level.find_first_not_of('0'), level.size() - 1));  // "02" is 2
+    if (level.size() > 3) return kErrChrsArg;
+    c_.chrs = cut(identifier, kCharsetWidth) + " " + level;
+    return 0;
+  }
 
   Settings& s_;
   Config& c_;
@@ -201,6 +222,16 @@ int ConfigParser::line(const std::string& line, const std::string& lower) {
     s_.areas[static_cast<std::size_t>(areas_ - 1)].aka = *address;
     return 0;
   }
+  if (lower.starts_with("tag")) {
+    if (areas_ == 0) return 0;
+    auto arg = textArgument(line);
+    if (!arg) return kErrTagArg;
+    s_.areas[static_cast<std::size_t>(areas_ - 1)].tag = cut(firstWord(*arg), kTagWidth);
+    return 0;
+  }
+  if (lower.starts_with("echotosslog")) return textSetting(line, c_.echoTossLog, kPathWidth, kErrEchoTossLogArg);
+  if (lower.starts_with("semaphore")) return textSetting(line, c_.semaphore, kPathWidth, kErrSemaphoreArg);
+  if (lower.starts_with("chrs")) return chrsSetting(line);
   if (lower.starts_with("newfilesdays")) {
     auto n = parseByteNumber(line);
     if (!n) return kErrNewFilesDays;

@@ -130,6 +130,40 @@ TEST(ConfigReader, AkaSetsTheCurrentArea) {
   EXPECT_EQ(r.settings.areas[0].aka.zone, 2);
 }
 
+TEST(ConfigReader, TagBelongsToTheLastAreaAndTheTosserSettingsAreKept) {
+  Result r = read("Tag BEFORE_ANY_AREA\n" + kMinimal + "tag FILES.ANN  ; the echo\n" +
+                  "Area !C:\\MSG\\JAM\\FILES\nTAG Jam_Echo more words\n" +
+                  "EchoTossLog C:\\FIDO\\ECHOTOSS.LOG\nSemaphore C:\\FIDO\\HERALDO.FLG\n");
+  ASSERT_EQ(r.code, 1);
+  EXPECT_EQ(r.settings.areas[0].tag, "FILES.ANN");
+  EXPECT_EQ(r.settings.areas[1].path, "!C:\\MSG\\JAM\\FILES");
+  EXPECT_EQ(r.settings.areas[1].tag, "Jam_Echo");
+  EXPECT_EQ(r.settings.areas[2].tag, "");
+  EXPECT_EQ(r.settings.config.echoTossLog, "C:\\FIDO\\ECHOTOSS.LOG");
+  EXPECT_EQ(r.settings.config.semaphore, "C:\\FIDO\\HERALDO.FLG");
+  EXPECT_EQ(r.settings.config.chrs, "");
+  EXPECT_EQ(read(kMinimal + "Tag " + std::string(100, 't') + "\n").settings.areas[0].tag,
+            std::string(kTagWidth, 't'));
+}
+
+TEST(ConfigReader, ChrsKeepsCharacterSetAndLevel) {
+  struct Case {
+    std::string line;
+    std::string chrs;
+  };
+  const Case cases[] = {
+      {"Chrs CP437 2", "CP437 2"},
+      {"CHRS  LATIN-1\t02", "LATIN-1 2"},
+      {"Chrs CP866 3 trailing words", "CP866 3"},
+      {"Chrs VERYLONGNAME 1", "VERYLONG 1"},  // identifiers have 8 characters at most
+  };
+  for (const Case& c : cases) {
+    Result r = read(kMinimal + c.line + "\n");
+    EXPECT_EQ(r.code, 1) << c.line;
+    EXPECT_EQ(r.settings.config.chrs, c.chrs) << c.line;
+  }
+}
+
 TEST(ConfigReader, LongValuesAreCutToTheirFieldAndLongLinesReadWhole) {
   std::string longName(80, 'n');
   std::string longComment = "; " + std::string(400, 'c') + "\n";
@@ -252,6 +286,13 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ResultFile", "ResultFile\n", kErrResultFileArg, 1},
         ErrorCase{"HtmlListName", "HtmlListName\n", kErrHtmlListNameArg, 1},
         ErrorCase{"JsonListName", "JsonListName   ; none\n", kErrJsonListNameArg, 1},
+        ErrorCase{"TagNoArgument", "Area x\nTag\n", kErrTagArg, 2},
+        ErrorCase{"EchoTossLogNoArgument", "EchoTossLog\n", kErrEchoTossLogArg, 1},
+        ErrorCase{"SemaphoreNoArgument", "Semaphore   ; none\n", kErrSemaphoreArg, 1},
+        ErrorCase{"ChrsNoArgument", "Chrs\n", kErrChrsArg, 1},
+        ErrorCase{"ChrsNoLevel", "Chrs CP437\n", kErrChrsArg, 1},
+        ErrorCase{"ChrsLevelNotANumber", "Chrs CP437 x\n", kErrChrsArg, 1},
+        ErrorCase{"ChrsLevelTooLong", "Chrs CP437 12345\n", kErrChrsArg, 1},
         ErrorCase{"ZoneZero", "Sysop a\nAddress 0:1/1\nTo b\nOrigin c\nLoraDir d\nFilebaseDir e\n",
                   kErrAddressFormat, 2},
         ErrorCase{"NoAddress", "Sysop a\nTo b\nOrigin c\nLoraDir d\nFilebaseDir e\n", kErrAddress, 6},

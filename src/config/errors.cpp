@@ -15,6 +15,13 @@ struct TableRow {
 };
 
 constexpr TableRow kTable[] = {
+    {180, "Semaphore %1 couldn't be touched: %2.\n", false},
+    {181, "Area %1 has no Tag: it is not listed in EchoTossLog.\n", false},
+    {182, "EchoTossLog %1 couldn't be written: %2.\n", false},
+    {183, "Chrs needs a character set and a level (Chrs CP437 2).\n", true},
+    {184, "Semaphore keyword needs argument.\n", true},
+    {185, "EchoTossLog keyword needs argument.\n", true},
+    {186, "Tag must have argument.\n", true},
     {197, "Lock file %1 couldn't be created (%2).\n", true},
     {198, "Another heraldo run is working on this board (%1 stayed locked); nothing was changed.\n", true},
     {199, "%2 %1 couldn't be written completely (disk full?).\n", true},

@@ -26,6 +26,13 @@ enum ErrorCode : int {
   kErrListWriteFailed = -57,      // 199
   kErrBoardBusy = -58,            // 198: another run holds the board's lock file (%1)
   kErrLockFile = -59,             // 197: the lock file %1 could not be made (%2: cause)
+  kErrTagArg = -70,               // 186
+  kErrEchoTossLogArg = -71,       // 185
+  kErrSemaphoreArg = -72,         // 184
+  kErrChrsArg = -73,              // 183
+  kErrEchoTossLogWrite = -74,     // 182
+  kErrAreaWithoutTag = -75,       // 181
+  kErrSemaphoreTouch = -76,       // 180
   kErrBothDAndF = -50,            // 206
   // Entries of our own (207-211): inputs that cannot be used as they are.
   // Their messages name the file ("%1").

@@ -2,21 +2,21 @@
 
 #include <algorithm>
 
-#include "platform/byte_order.h"
+#include "platform/record_fields.h"
 
 namespace heraldo {
 namespace {
 
-struct Field {
-  std::size_t offset;
-  std::uint32_t JamBaseHeader::*member;
-};
-
-constexpr Field kFields[] = {
-    {0, &JamBaseHeader::signature},  {4, &JamBaseHeader::dateCreated},
-    {8, &JamBaseHeader::modCounter}, {12, &JamBaseHeader::activeMsgs},
-    {16, &JamBaseHeader::passwordCrc}, {20, &JamBaseHeader::baseMsgNum},
-};
+// The layout of the header comment, once for both directions.
+template <class Io, class H>
+void jamBaseHeaderFields(Io& io, H& h) {
+  io.u32(0, h.signature);
+  io.u32(4, h.dateCreated);
+  io.u32(8, h.modCounter);
+  io.u32(12, h.activeMsgs);
+  io.u32(16, h.passwordCrc);
+  io.u32(20, h.baseMsgNum);
+}
 
 }  // namespace
 
@@ -26,17 +26,19 @@ JamBaseHeader newJamBaseHeader(std::uint32_t dateCreated) {
   return h;
 }
 
-JamBaseHeaderBytes encodeJamBaseHeader(const JamBaseHeader& h) {
-  JamBaseHeaderBytes b = h.raw;
-  for (const Field& f : kFields) putU32(b.data() + f.offset, h.*f.member);
-  return b;
+JamBaseHeaderBytes encodeJamBaseHeader(const JamBaseHeader& header) {
+  JamBaseHeaderBytes bytes = header.raw;  // bytes no field names are kept
+  FieldWriter out(bytes.data());
+  jamBaseHeaderFields(out, header);
+  return bytes;
 }
 
-JamBaseHeader decodeJamBaseHeader(const std::uint8_t* p) {
-  JamBaseHeader h;
-  std::copy(p, p + kJamBaseHeaderSize, h.raw.begin());
-  for (const Field& f : kFields) h.*f.member = getU32(p + f.offset);
-  return h;
+JamBaseHeader decodeJamBaseHeader(const std::uint8_t* bytes) {
+  JamBaseHeader header;
+  std::copy(bytes, bytes + kJamBaseHeaderSize, header.raw.begin());
+  FieldReader in(bytes);
+  jamBaseHeaderFields(in, header);
+  return header;
 }
 
 }  // namespace heraldo

@@ -1,32 +1,30 @@
 #include "msgbase/jam_index.h"
 
-#include "platform/byte_order.h"
+#include "platform/record_fields.h"
 
 namespace heraldo {
 namespace {
 
-struct Field {
-  std::size_t offset;
-  std::uint32_t JamIndexRecord::*member;
-};
-
-constexpr Field kFields[] = {
-    {0, &JamIndexRecord::receiverCrc},
-    {4, &JamIndexRecord::headerOffset},
-};
+template <class Io, class R>
+void jamIndexFields(Io& io, R& r) {
+  io.u32(0, r.receiverCrc);
+  io.u32(4, r.headerOffset);
+}
 
 }  // namespace
 
-JamIndexRecordBytes encodeJamIndexRecord(const JamIndexRecord& r) {
-  JamIndexRecordBytes b{};
-  for (const Field& f : kFields) putU32(b.data() + f.offset, r.*f.member);
-  return b;
+JamIndexRecordBytes encodeJamIndexRecord(const JamIndexRecord& record) {
+  JamIndexRecordBytes bytes{};
+  FieldWriter out(bytes.data());
+  jamIndexFields(out, record);
+  return bytes;
 }
 
-JamIndexRecord decodeJamIndexRecord(const std::uint8_t* p) {
-  JamIndexRecord r;
-  for (const Field& f : kFields) r.*f.member = getU32(p + f.offset);
-  return r;
+JamIndexRecord decodeJamIndexRecord(const std::uint8_t* bytes) {
+  JamIndexRecord record;
+  FieldReader in(bytes);
+  jamIndexFields(in, record);
+  return record;
 }
 
 }  // namespace heraldo

@@ -1,34 +1,32 @@
 #include "msgbase/jam_lastread.h"
 
-#include "platform/byte_order.h"
+#include "platform/record_fields.h"
 
 namespace heraldo {
 namespace {
 
-struct Field {
-  std::size_t offset;
-  std::uint32_t JamLastreadRecord::*member;
-};
-
-constexpr Field kFields[] = {
-    {0, &JamLastreadRecord::userCrc},
-    {4, &JamLastreadRecord::userId},
-    {8, &JamLastreadRecord::lastReadMsg},
-    {12, &JamLastreadRecord::highReadMsg},
-};
+template <class Io, class R>
+void jamLastreadFields(Io& io, R& r) {
+  io.u32(0, r.userCrc);
+  io.u32(4, r.userId);
+  io.u32(8, r.lastReadMsg);
+  io.u32(12, r.highReadMsg);
+}
 
 }  // namespace
 
-JamLastreadRecordBytes encodeJamLastreadRecord(const JamLastreadRecord& r) {
-  JamLastreadRecordBytes b{};
-  for (const Field& f : kFields) putU32(b.data() + f.offset, r.*f.member);
-  return b;
+JamLastreadRecordBytes encodeJamLastreadRecord(const JamLastreadRecord& record) {
+  JamLastreadRecordBytes bytes{};
+  FieldWriter out(bytes.data());
+  jamLastreadFields(out, record);
+  return bytes;
 }
 
-JamLastreadRecord decodeJamLastreadRecord(const std::uint8_t* p) {
-  JamLastreadRecord r;
-  for (const Field& f : kFields) r.*f.member = getU32(p + f.offset);
-  return r;
+JamLastreadRecord decodeJamLastreadRecord(const std::uint8_t* bytes) {
+  JamLastreadRecord record;
+  FieldReader in(bytes);
+  jamLastreadFields(in, record);
+  return record;
 }
 
 }  // namespace heraldo

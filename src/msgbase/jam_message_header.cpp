@@ -1,51 +1,49 @@
 #include "msgbase/jam_message_header.h"
 
-#include "platform/byte_order.h"
+#include "platform/record_fields.h"
 
 namespace heraldo {
 namespace {
 
-struct WordField {
-  std::size_t offset;
-  std::uint16_t JamMessageHeader::*member;
-};
-
-struct DwordField {
-  std::size_t offset;
-  std::uint32_t JamMessageHeader::*member;
-};
-
-constexpr WordField kWords[] = {
-    {4, &JamMessageHeader::revision},
-    {6, &JamMessageHeader::reservedWord},
-};
-
-constexpr DwordField kDwords[] = {
-    {0, &JamMessageHeader::signature},      {8, &JamMessageHeader::subfieldLen},
-    {12, &JamMessageHeader::timesRead},     {16, &JamMessageHeader::msgIdCrc},
-    {20, &JamMessageHeader::replyCrc},      {24, &JamMessageHeader::replyTo},
-    {28, &JamMessageHeader::reply1st},      {32, &JamMessageHeader::replyNext},
-    {36, &JamMessageHeader::dateWritten},   {40, &JamMessageHeader::dateReceived},
-    {44, &JamMessageHeader::dateProcessed}, {48, &JamMessageHeader::messageNumber},
-    {52, &JamMessageHeader::attribute},     {56, &JamMessageHeader::attribute2},
-    {60, &JamMessageHeader::offset},        {64, &JamMessageHeader::txtLen},
-    {68, &JamMessageHeader::passwordCrc},   {72, &JamMessageHeader::cost},
-};
+// The layout of the header comment, once for both directions.
+template <class Io, class H>
+void jamMessageHeaderFields(Io& io, H& h) {
+  io.u32(0, h.signature);
+  io.u16(4, h.revision);
+  io.u16(6, h.reservedWord);
+  io.u32(8, h.subfieldLen);
+  io.u32(12, h.timesRead);
+  io.u32(16, h.msgIdCrc);
+  io.u32(20, h.replyCrc);
+  io.u32(24, h.replyTo);
+  io.u32(28, h.reply1st);
+  io.u32(32, h.replyNext);
+  io.u32(36, h.dateWritten);
+  io.u32(40, h.dateReceived);
+  io.u32(44, h.dateProcessed);
+  io.u32(48, h.messageNumber);
+  io.u32(52, h.attribute);
+  io.u32(56, h.attribute2);
+  io.u32(60, h.offset);
+  io.u32(64, h.txtLen);
+  io.u32(68, h.passwordCrc);
+  io.u32(72, h.cost);
+}
 
 }  // namespace
 
-JamMessageHeaderBytes encodeJamMessageHeader(const JamMessageHeader& h) {
-  JamMessageHeaderBytes b{};
-  for (const WordField& f : kWords) putU16(b.data() + f.offset, h.*f.member);
-  for (const DwordField& f : kDwords) putU32(b.data() + f.offset, h.*f.member);
-  return b;
+JamMessageHeaderBytes encodeJamMessageHeader(const JamMessageHeader& header) {
+  JamMessageHeaderBytes bytes{};
+  FieldWriter out(bytes.data());
+  jamMessageHeaderFields(out, header);
+  return bytes;
 }
 
-JamMessageHeader decodeJamMessageHeader(const std::uint8_t* p) {
-  JamMessageHeader h;
-  for (const WordField& f : kWords) h.*f.member = getU16(p + f.offset);
-  for (const DwordField& f : kDwords) h.*f.member = getU32(p + f.offset);
-  return h;
+JamMessageHeader decodeJamMessageHeader(const std::uint8_t* bytes) {
+  JamMessageHeader header;
+  FieldReader in(bytes);
+  jamMessageHeaderFields(in, header);
+  return header;
 }
 
 }  // namespace heraldo

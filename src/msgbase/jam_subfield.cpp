@@ -1,17 +1,34 @@
 #include "msgbase/jam_subfield.h"
 
-#include "platform/byte_order.h"
+#include "platform/record_fields.h"
 
 namespace heraldo {
+namespace {
+
+// The 8-byte head in front of a subfield's data.
+struct SubfieldHead {
+  std::uint16_t loId = 0;
+  std::uint16_t hiId = 0;
+  std::uint32_t datLen = 0;
+};
+
+template <class Io, class H>
+void subfieldHeadFields(Io& io, H& h) {
+  io.u16(0, h.loId);
+  io.u16(2, h.hiId);
+  io.u32(4, h.datLen);
+}
+
+}  // namespace
 
 std::string encodeJamSubfields(const std::vector<JamSubfield>& subfields) {
   std::string out;
   for (const JamSubfield& s : subfields) {
-    std::uint8_t head[kJamSubfieldHeadSize];
-    putU16(head + 0, s.loId);
-    putU16(head + 2, s.hiId);
-    putU32(head + 4, static_cast<std::uint32_t>(s.data.size()));
-    out.append(reinterpret_cast<const char*>(head), sizeof head);
+    std::uint8_t bytes[kJamSubfieldHeadSize] = {};
+    FieldWriter head(bytes);
+    const SubfieldHead fields{s.loId, s.hiId, static_cast<std::uint32_t>(s.data.size())};
+    subfieldHeadFields(head, fields);
+    out.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
     out += s.data;
   }
   return out;
@@ -22,12 +39,13 @@ bool decodeJamSubfields(std::string_view bytes, std::vector<JamSubfield>& subfie
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     if (bytes.size() - pos < kJamSubfieldHeadSize) return false;
-    const auto* head = reinterpret_cast<const std::uint8_t*>(bytes.data() + pos);
-    std::uint32_t length = getU32(head + 4);
+    SubfieldHead head;
+    FieldReader in(reinterpret_cast<const std::uint8_t*>(bytes.data() + pos));
+    subfieldHeadFields(in, head);
     pos += kJamSubfieldHeadSize;
-    if (length > bytes.size() - pos) return false;
-    subfields.push_back({getU16(head), getU16(head + 2), std::string(bytes.substr(pos, length))});
-    pos += length;
+    if (head.datLen > bytes.size() - pos) return false;
+    subfields.push_back({head.loId, head.hiId, std::string(bytes.substr(pos, head.datLen))});
+    pos += head.datLen;
   }
   return true;
 }
