@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fclose(f);
 
   heraldo::FilesBbs files;
-  int status = files.read(path);
+  int status = files.read(path).code();
   if (status != 0) {
     CHECK(status == heraldo::kErrFilesBbsTooLong);
     return 0;

@@ -198,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fclose(f);
 
   FilesBbs bbs;
-  int status = bbs.read(path);
+  int status = bbs.read(path).code();
   if (status == kErrFilesBbsTooLong) return 0;  // the scan would end the run with error 217
   CHECK(status == 0 && bbs.loaded());
   // The lines as the text reader gives them, each cut at a NUL.
