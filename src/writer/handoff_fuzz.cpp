@@ -127,8 +127,17 @@ void checkReadBack(const heraldo::StoredMessage& stored, const heraldo::HandoffR
                    const std::string& text, heraldo::AreaType type) {
   using namespace heraldo;
   const MessageHeader& h = stored.header;
+  if (type == AreaType::Jam) {
+    // JAM names are subfields with room for the record's whole fields; JAM
+    // has no date text, keeps control lines as subfields of their own kinds
+    // and has its own attribute word.
+    CHECK(h.from == record.sender && h.to == record.addressee && h.subject == record.subject);
+    CHECK(stored.text == text);
+    return;
+  }
   CHECK(h.from == record.sender.substr(0, 35) && h.to == record.addressee.substr(0, 35));
-  CHECK(h.subject == record.subject.substr(0, 71) && h.dateText == record.dateText.substr(0, 19));
+  CHECK(h.subject == record.subject.substr(0, 71));
+  CHECK(h.dateText == record.dateText.substr(0, 19));
   CHECK((h.attributes & kAttrLocal) != 0);
   const MessageHeader expected = headerRecordOf(record);
   CHECK(h.written == expected.written && h.arrived == expected.written);
@@ -178,14 +187,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs::remove_all(dir + "/msg");
   fs::remove(dir + "/sq.sqd");
   fs::remove(dir + "/sq.sqi");
+  for (const char* ext : {".jhr", ".jdt", ".jdx", ".jlr"}) fs::remove(dir + "/jam" + ext);
   MessageBase base(StartRecord{0, 2});
-  std::vector<std::size_t> toMsg, toSquish;
+  std::vector<std::size_t> toMsg, toSquish, toJam;
   for (std::size_t i = 0; i < messages.size() && i < kMessagesStored; ++i) {
     const auto& [r, t] = messages[i];
     TargetArea target = targetAreaOf(r.areaPath);
-    bool squish = target.type == AreaType::Squish;
-    store(base, r, t, dir + (squish ? "/sq" : "/msg"), target.type);
-    (squish ? toSquish : toMsg).push_back(i);
+    switch (target.type) {
+      case AreaType::Squish:
+        store(base, r, t, dir + "/sq", target.type);
+        toSquish.push_back(i);
+        break;
+      case AreaType::Jam:
+        store(base, r, t, dir + "/jam", target.type);
+        toJam.push_back(i);
+        break;
+      case AreaType::Msg:
+        store(base, r, t, dir + "/msg", target.type);
+        toMsg.push_back(i);
+        break;
+    }
   }
   CHECK(base.stop() == 0);
   std::vector<StoredMessage> stored;
@@ -194,6 +215,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CHECK(readSquishBase(dir + "/sq", stored, &why) && stored.size() == toSquish.size());
     for (std::size_t k = 0; k < stored.size(); ++k)
       checkReadBack(stored[k], messages[toSquish[k]].first, messages[toSquish[k]].second, AreaType::Squish);
+  }
+  if (!toJam.empty()) {
+    CHECK(readJamBase(dir + "/jam", stored, &why) && stored.size() == toJam.size());
+    for (std::size_t k = 0; k < stored.size(); ++k)
+      checkReadBack(stored[k], messages[toJam[k]].first, messages[toJam[k]].second, AreaType::Jam);
   }
   if (!toMsg.empty()) {
     CHECK(readMsgArea(dir + "/msg", stored, &why) && stored.size() == toMsg.size());
