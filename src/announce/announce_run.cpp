@@ -1,43 +1,60 @@
 #include "announce/announce_run.h"
 
-#include <array>
-#include <optional>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "announce/announce_split.h"
 #include "announce/announce_targets.h"
-#include "announce/handoff_writer.h"
-#include "announce/announcement_store.h"
 #include "announce/message_record.h"
 #include "announce/message_text.h"
 #include "announce/msgid_serial.h"
+#include "announce/queue_item.h"
 #include "announce/text_blocks.h"
 #include "config/errors.h"
+#include "platform/ascii_case.h"
 
 namespace heraldo {
+namespace {
+
+// A file as the snapshot's known test sees it: name without regard to case,
+// size, date and time.
+std::string knownKey(const SnapshotRecord& file) {
+  std::string key = upperCase(file.name);
+  key += '\0';
+  key += std::to_string(file.size) + ' ' + std::to_string(file.dosDate) + ' ' + std::to_string(file.dosTime);
+  return key;
+}
+
+}  // namespace
 
 struct AnnounceRun::State {
   const Settings& settings;
   AnnounceHost host;
   MsgidSerials serials;
-  std::optional<HandoffWriter> handoff;
-  std::string name;
-  std::array<bool, kMaxMessageAreas> announced{};  // by area index
+  QueueItemWriter item;
+  bool itemOpen = false;
+  std::unordered_map<std::int16_t, std::unordered_set<std::string>> taken;  // by area number
+  std::optional<QueueEntry> committed;
 
   State(const Settings& s, AnnounceHost h)
       : settings(s), host(std::move(h)), serials(host.serialSeed) {}
 
-  Status writingFailed() const { return Status(kErrHandoffWrite, name); }
+  const std::string& queueDir() const { return settings.config.filebasedir; }
 
-  Status appendMessage(const std::string& subject, const AnnounceTarget& target,
-                     const std::string& text) {
+  Status writingFailed(int error) const {
+    return Status(kErrQueueWrite, queueDir(), std::strerror(error != 0 ? error : EIO));
+  }
+
+  Status appendMessage(const std::string& subject, const AnnounceTarget& target, const std::string& text) {
     MessageStamp stamp;
     stamp.clock = host.clock();
     stamp.dateText = host.clock();
     HandoffRecord record = composeRecord(settings.config, subject, *target.area, target.address,
                                          serials.next(), stamp);
-    if (!handoff->appendMessage(record, text)) return writingFailed();
-    announced[static_cast<std::size_t>(target.area - settings.areas.data())] = true;
-    return Status::ok();
+    const auto messageArea = static_cast<std::uint16_t>(target.area - settings.areas.data() + 1);
+    item.addMessage(messageArea, record, text);
+    return item.error() == 0 ? Status::ok() : writingFailed(item.error());
   }
 };
 
@@ -45,14 +62,8 @@ AnnounceRun::AnnounceRun(const Settings& settings, AnnounceHost host)
     : state_(std::make_unique<State>(settings, std::move(host))) {}
 AnnounceRun::~AnnounceRun() = default;
 
-const std::string& AnnounceRun::handoffName() const { return state_->name; }
-
-std::vector<const MessageArea*> AnnounceRun::announcedAreas() const {
-  std::vector<const MessageArea*> areas;
-  for (std::size_t i = 0; i < state_->announced.size(); ++i)
-    if (state_->announced[i]) areas.push_back(&state_->settings.areas[i]);
-  return areas;
-}
+const std::optional<QueueEntry>& AnnounceRun::committedItem() const { return state_->committed; }
+const AnnounceHost& AnnounceRun::host() const { return state_->host; }
 
 Status AnnounceRun::create() {
   // The groups' header and footer files are read once before anything is
@@ -69,11 +80,21 @@ Status AnnounceRun::create() {
     readMessageLines(group.footer, lines, problem);
     if (!problem) return problem;
   }
-  std::optional<HandoffWriter> created = HandoffWriter::createFresh();
-  if (!created) return kErrHandoffCreate;
-  state_->handoff.emplace(std::move(*created));
-  state_->name = state_->handoff->name();
+  int error = 0;
+  if (!state_->item.open(state_->queueDir(), error)) return state_->writingFailed(error);
+  state_->itemOpen = true;
   return Status::ok();
+}
+
+bool AnnounceRun::holds(std::int16_t areaNumber, const SnapshotRecord& file) const {
+  auto area = state_->taken.find(areaNumber);
+  return area != state_->taken.end() && area->second.count(knownKey(file)) != 0;
+}
+
+bool AnnounceRun::take(std::int16_t areaNumber, const SnapshotRecord& file) {
+  state_->taken[areaNumber].insert(knownKey(file));
+  state_->item.addFile(QueuedFile{areaNumber, file});
+  return state_->item.error() == 0;
 }
 
 Status AnnounceRun::announceGroup(const GroupConfig& group, std::uint32_t newFiles,
@@ -91,14 +112,31 @@ Status AnnounceRun::announceGroup(const GroupConfig& group, std::uint32_t newFil
   return Status::ok();
 }
 
-Status AnnounceRun::closeHandoff() {
-  if (state_->handoff && !state_->handoff->close()) return state_->writingFailed();
-  return Status::ok();
-}
-
-int AnnounceRun::store() {
-  if (!state_->handoff) return 0;  // never created: nothing to hand over
-  return storeAnnouncements(state_->name, state_->host.heraldowPath);
+Status AnnounceRun::commit() {
+  State& s = *state_;
+  if (!s.itemOpen) return Status::ok();
+  s.itemOpen = false;
+  if (s.item.fileCount() == 0 && s.item.messageCount() == 0) {
+    s.item.discard();
+    return Status::ok();
+  }
+  std::vector<QueueEntry> waiting;
+  if (!listQueue(s.queueDir(), waiting)) return s.writingFailed(errno);
+  std::uint32_t number = nextQueueNumber(waiting);
+  for (;;) {
+    int error = 0;
+    switch (s.item.commit(queueItemName(number), error)) {
+      case NewFile::LinkResult::Linked:
+        s.committed = QueueEntry{number, queueItemName(number)};
+        return commitQueuedFiles(s.queueDir(), *s.committed);
+      case NewFile::LinkResult::NameTaken:
+        ++number;  // only another program could have made it: never replace it
+        break;
+      case NewFile::LinkResult::Failed:
+        s.item.discard();
+        return s.writingFailed(error);
+    }
+  }
 }
 
 }  // namespace heraldo

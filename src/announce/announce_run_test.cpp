@@ -17,16 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The hand-off file is made in the current directory.
-class InDirectory {
- public:
-  explicit InDirectory(const std::string& dir) : saved_(fs::current_path()) { fs::current_path(dir); }
-  ~InDirectory() { fs::current_path(saved_); }
-
- private:
-  fs::path saved_;
-};
-
 struct Message {
   std::string record;  // 382 bytes
   std::string text;    // without the closing NUL
@@ -77,6 +67,7 @@ class AnnounceRunTest : public ::testing::Test {
     settings.areas[0] = {"C:\\MSG\\FILES", {}, ""};
     settings.areas[1] = {"$D:\\SQ\\NEWF", {21, 1, 100}, ""};
     settings.areas[2] = {"\\msg\\third", {}, ""};
+    c.filebasedir = dir / "";
     group.subject = "New files";
     tempInf = dir / "TEMP.INF";
     test::writeFile(tempInf, "\r\n\r\n  " + kRule + "\r\n     Area: UTILS   Utilities\r\n  " + kRule +
@@ -85,23 +76,30 @@ class AnnounceRunTest : public ::testing::Test {
                                  "B.ZIP       300b 07-03-95  Second\r\n");
   }
 
-  // Runs create, the given groups' announcements, and returns the messages.
+  // Runs create, the given groups' announcements and the commit, delivers
+  // the queued item to a stand-in heraldo that keeps a copy of the hand-off
+  // file, and returns the messages heraldow got.
   std::vector<Message> announce(const std::vector<GroupConfig>& groups) {
     AnnounceHost host;
     host.clock = [this] { return clockReadings.at(clockCalls++ % clockReadings.size()); };
     host.serialSeed = 42;
-    std::string name;
-    {
-      InDirectory in(dir.path());
-      AnnounceRun run(settings, host);
-      run.create();
-      name = run.handoffName();
-      EXPECT_FALSE(name.empty());
-      EXPECT_EQ(name.find('/'), std::string::npos) << "a relative name in the current directory";
-      for (const GroupConfig& g : groups) run.announceGroup(g, 2, 2, tempInf);
-    }
-    handoffBytes = test::readFile(dir / name);
+    AnnounceRun run(settings, host);
+    EXPECT_TRUE(run.create());
+    for (const GroupConfig& g : groups) run.announceGroup(g, 2, 2, tempInf);
+    EXPECT_TRUE(run.commit());
+    handoffBytes.clear();
+    if (!run.committedItem()) return {};
+    served = deliverQueueItem(settings, *run.committedItem(), keepingHeraldow(), false).areasServed;
+    handoffBytes = test::readFile(dir / "handed-over");
     return messagesIn(handoffBytes);
+  }
+
+  // A program in heraldow's place that copies the hand-off file it gets.
+  std::string keepingHeraldow() {
+    const std::string path = dir / "keeping-heraldow";
+    test::writeFile(path, "#!/bin/sh\nfor last; do :; done\ncp \"$last\" \"" + (dir / "handed-over") + "\"\n");
+    fs::permissions(path, fs::perms::owner_all);
+    return path;
   }
 
   test::TempDir dir;
@@ -111,6 +109,7 @@ class AnnounceRunTest : public ::testing::Test {
   std::vector<LocalDateTime> clockReadings = {{1995, 3, 7, 14, 5, 9}};
   std::size_t clockCalls = 0;
   std::string handoffBytes;
+  std::vector<bool> served;  // by message area index
 };
 
 TEST_F(AnnounceRunTest, OneMessageByteByByte) {
@@ -187,21 +186,13 @@ TEST_F(AnnounceRunTest, AnnouncetoPicksAreasByNumber) {
   }
 }
 
-TEST_F(AnnounceRunTest, ChrsFollowsPidAndTheRunKnowsWhichAreasItServed) {
+TEST_F(AnnounceRunTest, ChrsFollowsPidAndTheDeliveryKnowsWhichAreasItServed) {
   settings.config.chrs = "LATIN-1 2";
   group.announceto[0] = 3;
   group.announceto[1] = 1;
-  AnnounceHost host;
-  host.clock = [] { return LocalDateTime{1995, 3, 7, 14, 5, 9}; };
-  InDirectory in(dir.path());
-  AnnounceRun run(settings, host);
-  ASSERT_TRUE(run.create());
-  EXPECT_TRUE(run.announcedAreas().empty());
-  ASSERT_TRUE(run.announceGroup(group, 2, 2, tempInf));
-  ASSERT_TRUE(run.closeHandoff());
-  EXPECT_EQ(run.announcedAreas(),
-            (std::vector<const MessageArea*>{&settings.areas[0], &settings.areas[2]}));
-  std::vector<Message> messages = messagesIn(test::readFile(dir / run.handoffName()));
+  std::vector<Message> messages = announce({group});
+  EXPECT_EQ(served.size(), settings.areas.size());
+  for (std::size_t i = 0; i < served.size(); ++i) EXPECT_EQ(served[i], i == 0 || i == 2) << i;
   ASSERT_EQ(messages.size(), 2u);
   for (const Message& m : messages)
     EXPECT_EQ(m.control(), "\x01MSGID: 2:244/1234 " + m.serial() +
@@ -218,10 +209,9 @@ TEST(ControlInformation, TheWidestStillFitsItsField) {
             "\x01MSGID: 2:244/1234 0123abcd\x01PID: Heraldo/2 v0.28b");
 }
 
-TEST_F(AnnounceRunTest, NothingNewLeavesAnEmptyFile) {
+TEST_F(AnnounceRunTest, NothingNewQueuesNothing) {
   EXPECT_TRUE(announce({}).empty());
-  EXPECT_EQ(handoffBytes.size(), 0u);
-  EXPECT_EQ(test::listDir(dir.path()).size(), 2u) << "TEMP.INF and the hand-off file";
+  EXPECT_EQ(test::listDir(dir.path()), std::vector<std::string>{"TEMP.INF"});
 }
 
 TEST_F(AnnounceRunTest, TwoGroupsIntoOneAreaEachWithItsOwnSubjectAndTotals) {

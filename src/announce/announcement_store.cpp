@@ -1,39 +1,27 @@
 #include "announce/announcement_store.h"
 
 #include <optional>
+#include <vector>
 
-#include "config/errors.h"
-#include "platform/binary_file.h"
 #include "platform/console.h"
 #include "platform/process.h"
 
 namespace heraldo {
-namespace {
 
-void reportKeptFile(const std::string& cause, const std::string& handoffName) {
-  reportError(Status(kErrHeraldowFailed, handoffName, cause));
-  flushConsole();
-}
-
-}  // namespace
-
-int storeAnnouncements(const std::string& handoffName, const std::string& heraldowPath) {
+Status storeAnnouncements(const std::string& handoffPath, const std::string& waitingItem,
+                          const std::string& heraldowPath, bool skipStored) {
   std::optional<std::string> program =
       heraldowPath.empty() ? findCompanionProgram("heraldow") : std::optional(heraldowPath);
-  if (!program) {
-    reportKeptFile("heraldow not found beside heraldo or on PATH", handoffName);
-    return 1;
-  }
+  if (!program) return Status(kErrHeraldowFailed, waitingItem, "heraldow not found beside heraldo or on PATH");
   flushConsole();
-  int status = runProgramAndWait(*program, {"heraldow", handoffName});
-  if (status != 0) {
-    reportKeptFile(status < 0 ? "heraldow could not be started or did not end normally"
-                              : "heraldow failed with exit status " + std::to_string(status),
-                   handoffName);
-    return 1;
-  }
-  removeFile(handoffName);
-  return 0;
+  std::vector<std::string> args = {"heraldow"};
+  if (skipStored) args.push_back("--skip-stored");
+  args.push_back(handoffPath);
+  int status = runProgramAndWait(*program, args);
+  if (status == 0) return Status::ok();
+  return Status(kErrHeraldowFailed, waitingItem,
+                status < 0 ? "heraldow could not be started or did not end normally"
+                           : "heraldow failed with exit status " + std::to_string(status));
 }
 
 }  // namespace heraldo

@@ -1,18 +1,20 @@
 #pragma once
 #include <string>
 
+#include "config/errors.h"
+
 namespace heraldo {
 
-// Runs heraldow on the closed hand-off file and waits for it. heraldow is
+// Runs heraldow on a closed hand-off file and waits for it. heraldow is
 // `heraldowPath` when given, else found beside heraldo's own executable,
-// then along PATH; it gets argv[0] "heraldow" and the file's name. Standard
-// output is flushed first, so heraldo's lines come before heraldow's.
+// then along PATH; it gets argv[0] "heraldow", then "--skip-stored" when
+// `skipStored` (messages their areas hold already are skipped), then the
+// file's name. Standard output is flushed first, so heraldo's lines come
+// before heraldow's.
 //
-// The file is deleted only after heraldow succeeded. When heraldow cannot be
-// started or ends with a non-zero status, the file is kept (the announced
-// files are already in the snapshots, so it holds the only copy of the
-// messages), a line names it and how to store it, and 1 is returned.
-// Returns 0 on success.
-int storeAnnouncements(const std::string& handoffName, const std::string& heraldowPath = {});
+// Ok when heraldow stored every message. Otherwise error 202 naming
+// `waitingItem` (the queue item that keeps the messages) and the cause.
+Status storeAnnouncements(const std::string& handoffPath, const std::string& waitingItem,
+                          const std::string& heraldowPath = {}, bool skipStored = false);
 
 }  // namespace heraldo

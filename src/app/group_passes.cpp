@@ -1,17 +1,23 @@
 #include "app/group_passes.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "announce/announce_run.h"
+#include "announce/announcement_queue.h"
 #include "app/tosser_notice.h"
 #include "areas/area_selection.h"
 #include "areas/area_source.h"
 #include "lists/list_failures.h"
 #include "lists/list_run.h"
+#include "platform/binary_file.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/text_file.h"
 #include "scan/area_scan.h"
 #include "scan/area_stats.h"
@@ -67,7 +73,7 @@ class ProcessingRun {
     }
     source_.reset();
     if (mode_ == RunMode::Announce) {
-      if (Status status = announce_->closeHandoff(); !status) return stop(status);
+      if (Status status = announce_->commit(); !status) return stop(status);
     }
     return CommandEnd{finishCommand(), true};
   }
@@ -82,6 +88,7 @@ class ProcessingRun {
   Status prepareCommand() {
     if (mode_ == RunMode::Announce) {
       announce_.emplace(settings_);
+      if (Status status = deliverWaiting(); !status) return status;
       return announce_->create();
     }
     if (mode_ == RunMode::Filelist) {
@@ -107,7 +114,9 @@ class ProcessingRun {
         if (Status status = writeAreaSnapshot(area, config_); !status) return status;
       } else if (mode_ == RunMode::Announce) {
         if (!group.announce || !groupAdmits(group, area)) continue;
-        AreaScanResult scan = scanArea(area, config_, mode_, false, todayDayNumber(), targets());
+        ScanTargets scanTargets = targets();
+        scanTargets.newFiles = &*announce_;
+        AreaScanResult scan = scanArea(area, config_, mode_, false, todayDayNumber(), scanTargets);
         if (!scan.status) return scan.status;
         newFiles += scan.written;
         sizeKb += scan.sizeKb;
@@ -148,17 +157,72 @@ class ProcessingRun {
     return Status::ok();
   }
 
+  // Queued announcements of earlier runs: their new files go into the
+  // snapshots first (a run killed after queueing them may not have added
+  // them), then heraldow gets them, oldest first, until one cannot be
+  // delivered. Only a snapshot that cannot be written stops the run.
+  Status deliverWaiting() {
+    std::vector<QueueEntry> waiting;
+    if (!listQueue(config_.filebasedir, waiting))
+      return Status(kErrQueueRead, config_.filebasedir, std::strerror(errno));
+    for (const QueueEntry& item : waiting) {
+      Status committed = commitQueuedFiles(config_.filebasedir, item);
+      if (committed.code() == kErrQueueItemDamaged) {
+        reportError(committed);  // set aside: the items after it go on
+        setAside_ = true;
+      } else if (!committed) {
+        return committed;
+      }
+    }
+    for (const QueueEntry& item : waiting) {
+      if (queueTrouble_) break;
+      if (!fileExists(config_.filebasedir + item.name)) continue;  // set aside above
+      printToConsole("\xFE Delivering queued announcement " + config_.filebasedir + item.name + "\n");
+      deliver(item, true);
+    }
+    return Status::ok();
+  }
+
+  // One queue item to heraldow; a failure leaves it (and every later one)
+  // waiting.
+  void deliver(const QueueEntry& item, bool mayBeStoredAlready) {
+    Delivery delivery = deliverQueueItem(settings_, item, announce_->host().heraldowPath, mayBeStoredAlready);
+    if (!delivery.problem) {
+      reportError(delivery.problem);
+      queueTrouble_ = true;
+      return;
+    }
+    for (std::size_t i = 0; i < delivery.areasServed.size(); ++i)
+      if (delivery.areasServed[i]) served_[i] = true;
+  }
+
+  // Every run says when announcements wait; an announce run ends with
+  // status 1 then.
+  bool reportWaiting() {
+    std::vector<QueueEntry> waiting;
+    if (!listQueue(config_.filebasedir, waiting) || waiting.empty()) return false;
+    reportError(Status(kErrQueueWaiting, config_.filebasedir,
+                       std::to_string(waiting.size()) + (waiting.size() == 1 ? " item" : " items")));
+    return true;
+  }
+
   int finishCommand() {
     if (mode_ == RunMode::Announce) {
-      int stored = announce_->store();
-      int told = tellTosser(config_, announce_->announcedAreas());
-      return stored != 0 ? stored : told;
+      if (announce_->committedItem() && !queueTrouble_) deliver(*announce_->committedItem(), false);
+      std::vector<const MessageArea*> announced;
+      for (std::size_t i = 0; i < served_.size(); ++i)
+        if (served_[i]) announced.push_back(&settings_.areas[i]);
+      int told = tellTosser(config_, announced);
+      bool waits = reportWaiting();
+      return waits || queueTrouble_ || setAside_ ? 1 : told;
     }
     if (mode_ == RunMode::Filelist) {
       int status = lists_->finish(top_, stats_);
       if (reportWebListFailures(web_->finish(top_, stats_)) || webListLost_) status = 1;
+      reportWaiting();
       return status;
     }
+    reportWaiting();
     return 0;
   }
 
@@ -170,6 +234,9 @@ class ProcessingRun {
   std::optional<ListRun> lists_;
   std::optional<WebLists> web_;
   bool webListLost_ = false;
+  bool queueTrouble_ = false;  // an item could not be delivered
+  bool setAside_ = false;      // a damaged item was set aside
+  std::array<bool, kMaxMessageAreas> served_{};  // message areas that received messages
   SectionFiles sections_;
   TopDownloadsTable top_;
   AreaStatsTable stats_;

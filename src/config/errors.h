@@ -26,6 +26,11 @@ enum ErrorCode : int {
   kErrListWriteFailed = -57,      // 199
   kErrBoardBusy = -58,            // 198: another run holds the board's lock file (%1)
   kErrLockFile = -59,             // 197: the lock file %1 could not be made (%2: cause)
+  kErrQueueWrite = -60,           // 196: a queue item in %1 could not be written (%2: cause)
+  kErrQueueWaiting = -61,         // 195: announcements wait in the queue in %1 (%2: how many)
+  kErrQueueItemDamaged = -62,     // 194: queue item %1, set aside as %2
+  kErrQueueArea = -63,            // 193: queue item %1 names message area %2, undefined now
+  kErrQueueRead = -64,            // 192: the queue in %1 could not be read (%2: cause)
   kErrTagArg = -70,               // 186
   kErrEchoTossLogArg = -71,       // 185
   kErrSemaphoreArg = -72,         // 184

@@ -75,6 +75,12 @@ std::uint64_t BinaryFile::size() {
   return static_cast<std::uint64_t>(st.st_size);
 }
 
+bool BinaryFile::sync() {
+  if (!file_) return !failed_;
+  if (std::fflush(file_) != 0 || std::ferror(file_) || ::fsync(::fileno(file_)) != 0) failed_ = true;
+  return !failed_;
+}
+
 bool BinaryFile::close() {
   if (!file_) return !failed_;
   if (std::fflush(file_) != 0 || std::ferror(file_)) failed_ = true;
@@ -84,6 +90,10 @@ bool BinaryFile::close() {
 }
 
 bool removeFile(std::string_view boardPath) { return ::unlink(hostPath(boardPath).c_str()) == 0; }
+
+bool renameFile(std::string_view boardPath, std::string_view newBoardPath) {
+  return ::rename(hostPath(boardPath).c_str(), hostPath(newBoardPath).c_str()) == 0;
+}
 
 bool fileExists(std::string_view boardPath) {
   struct stat st;

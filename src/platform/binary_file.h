@@ -35,6 +35,8 @@ class BinaryFile {
   bool failed() const { return failed_; }
   // True once a read met an error rather than the end of the file.
   bool readFailed() const;
+  // Flushes and makes what was written durable; false when anything was lost.
+  bool sync();
   // Flushes and closes; false when anything written was lost.
   bool close();
 
@@ -44,6 +46,9 @@ class BinaryFile {
 };
 
 bool removeFile(std::string_view boardPath);
+// Gives a file another name in the same directory; an existing file of
+// that name is replaced.
+bool renameFile(std::string_view boardPath, std::string_view newBoardPath);
 bool fileExists(std::string_view boardPath);
 
 // Creates a file exclusively under a fresh relative name in the current

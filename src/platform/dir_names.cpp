@@ -1,6 +1,8 @@
 #include "platform/dir_names.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -40,6 +42,15 @@ bool makeDirectory(std::string_view boardDir, int& error) {
   error = errno;
   if (error == EEXIST && pathKind(boardDir) == PathKind::Directory) return true;
   return false;
+}
+
+void syncDirectory(std::string_view boardDir) {
+  std::string dir = hostPath(boardDir);
+  if (dir.empty()) dir = ".";
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 }  // namespace heraldo

@@ -25,4 +25,9 @@ bool visitNames(std::string_view boardDir, const std::function<void(std::string_
 // On failure, `error` holds the system's error number.
 bool makeDirectory(std::string_view boardDir, int& error);
 
+// Makes the directory's entries durable (a name just linked, renamed or
+// removed). Some file systems cannot sync a directory: the change stands
+// all the same, and nothing is reported.
+void syncDirectory(std::string_view boardDir);
+
 }  // namespace heraldo

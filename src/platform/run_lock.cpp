@@ -17,7 +17,7 @@ bool tryLockWhole(int fd, int& error) {
   lock.l_whence = SEEK_SET;
   lock.l_start = 0;
   lock.l_len = 0;  // the whole file, however long
-  if (fcntl(fd, F_SETLK, &lock) == 0) return true;
+  if (fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
   error = errno;
   return false;
 }
@@ -30,7 +30,8 @@ RunLock::Result RunLock::acquire(std::string_view boardPath, std::chrono::millis
   const std::string path = hostPath(boardPath);
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // No O_CLOEXEC: heraldow inherits the descriptor and with it the lock.
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0644);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     error_ = errno;

@@ -1,7 +1,14 @@
 #pragma once
 // One run at a time per board: an exclusive record lock on a lock file. The
-// kernel drops the lock when the process ends, however it ends, so the file
-// itself never needs cleaning up and a stale file never blocks a run.
+// kernel drops the lock when the last process holding it ends, however it
+// ends, so the file itself never needs cleaning up and a stale file never
+// blocks a run.
+//
+// The lock belongs to the open file, not to the process (an open file
+// description lock), and the descriptor is inherited by programs the run
+// starts: a heraldow still storing messages after its heraldo was killed
+// keeps the board locked until it is done, so the next run never reads a
+// message area that is still being written.
 #include <chrono>
 #include <string_view>
 

@@ -60,7 +60,6 @@ class AreaScan {
     if (targets_.listed) targets_.listed->endArea(result_.written, result_.sizeKb);
     printProgress(announcing_ ? announceProgressEnd(result_.written, examined_)
                               : filelistProgressEnd(result_.written));
-    if (announcing_ && !snapshot_.close()) return failed(kErrSnapshotCreate);
     return result_;
   }
 
@@ -72,7 +71,7 @@ class AreaScan {
 
   Status scanFile(const FoundFile& found) {
     const SnapshotRecord record{snapshotName(found.name), found.size, found.dosDate, found.dosTime};
-    if (announcing_ && snapshot_.knows(record)) return Status::ok();
+    if (announcing_ && isKnown(record)) return Status::ok();
     if (!filesBbs_.loaded()) {
       Status read = filesBbs_.read(directory_ + "FILES.BBS");
       if (read.code() == kErrFilesBbsMissing) reportError(read);  // the table stays empty
@@ -80,7 +79,7 @@ class AreaScan {
     }
     std::optional<std::size_t> lineIndex = filesBbs_.descriptionLine(found.name);
     if (!lineIndex) return Status::ok();
-    if (announcing_ && !snapshot_.append(record)) return kErrSnapshotCreate;
+    if (announcing_ && !targets_.newFiles->take(area_.areaNumber, record)) return kErrSnapshotCreate;
     const std::string& line = filesBbs_.line(*lineIndex);
     std::size_t space = line.find(' ');
     if (space == std::string::npos) return Status::ok();
@@ -105,6 +104,10 @@ class AreaScan {
     if (recent) targets_.ntempInf->write(listEntryText(file, false, description, counterWidth_, continuation));
     if (targets_.listed) listFile(file, description, continuation);
     return Status::ok();
+  }
+
+  bool isKnown(const SnapshotRecord& record) const {
+    return snapshot_.knows(record) || targets_.newFiles->holds(area_.areaNumber, record);
   }
 
   // With counters off the list's description has lost its counter field

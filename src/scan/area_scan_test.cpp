@@ -3,10 +3,29 @@
 #include <gtest/gtest.h>
 
 #include "scan/day_number.h"
+#include "scan/snapshot_file.h"
 #include "test_support.h"
 
 namespace heraldo {
 namespace {
+
+// Keeps what a scan found new, as the announce run does, until the test
+// commits it to the snapshot.
+class KeptNewFiles : public NewFileSink {
+ public:
+  bool holds(std::int16_t area, const SnapshotRecord& file) const override {
+    for (const auto& [a, r] : taken)
+      if (a == area && r.name == file.name && r.size == file.size && r.dosDate == file.dosDate &&
+          r.dosTime == file.dosTime)
+        return true;
+    return false;
+  }
+  bool take(std::int16_t area, const SnapshotRecord& file) override {
+    taken.emplace_back(area, file);
+    return true;
+  }
+  std::vector<std::pair<std::int16_t, SnapshotRecord>> taken;
+};
 
 const std::string kRule(76, '=');
 const std::string kHeader =
@@ -40,6 +59,18 @@ class AreaScanTest : public ::testing::Test {
   void filesBbs(const std::string& text) { test::writeFile(dir_ / "files/FILES.BBS", text); }
   std::string snapshot() { return test::readFile(dir_ / "fb/FILEBASE.001"); }
 
+  // What the announce run does once the announcement is safe.
+  void commit(const KeptNewFiles& newFiles) {
+    if (newFiles.taken.empty()) return;
+    SnapshotFile file;
+    ASSERT_TRUE(file.open(dir_ / "fb/FILEBASE.001"));
+    for (const auto& [area, record] : newFiles.taken) {
+      ASSERT_EQ(area, 1);
+      ASSERT_TRUE(file.append(record));
+    }
+    ASSERT_TRUE(file.close());
+  }
+
   ScanOutput scan(RunMode mode, bool listSwitch = false, int today = dayNumber(2024, 3, 15)) {
     TextWriter tempInf, ntempInf;
     EXPECT_TRUE(tempInf.create(dir_ / "fb/TEMP.INF"));
@@ -47,10 +78,13 @@ class AreaScanTest : public ::testing::Test {
       EXPECT_TRUE(ntempInf.create(dir_ / "fb/NTEMP.INF"));
     }
     ScanOutput out;
+    KeptNewFiles newFiles;
     ::testing::internal::CaptureStdout();
     out.result = scanArea(area_, config_, mode, listSwitch, today,
-                          ScanTargets{tempInf, mode == RunMode::Filelist ? &ntempInf : nullptr, top_});
+                          ScanTargets{tempInf, mode == RunMode::Filelist ? &ntempInf : nullptr, top_,
+                                      nullptr, &newFiles});
     out.console = ::testing::internal::GetCapturedStdout();
+    commit(newFiles);
     EXPECT_TRUE(tempInf.close());
     EXPECT_TRUE(ntempInf.close());
     out.tempInf = test::readFile(dir_ / "fb/TEMP.INF");
@@ -187,7 +221,9 @@ TEST_F(AreaScanTest, UncreatableSnapshotStopsTheRun) {
   config_.filebasedir = dir_ / "plain/";
   file("A.ZIP", 10);
   TextWriter tempInf;
-  AreaScanResult result = scanArea(area_, config_, RunMode::Announce, false, 0, ScanTargets{tempInf, nullptr, top_});
+  KeptNewFiles newFiles;
+  AreaScanResult result =
+      scanArea(area_, config_, RunMode::Announce, false, 0, ScanTargets{tempInf, nullptr, top_, nullptr, &newFiles});
   EXPECT_EQ(result.status.code(), kErrSnapshotCreate);
   EXPECT_EQ(result.written, 0u);
 }

@@ -30,6 +30,8 @@ class SnapshotFile {
   // Appends right after the last whole record, so a damaged tail never
   // shifts later records. False when the write failed.
   bool append(const SnapshotRecord& record);
+  // Makes what was appended durable; false when anything was lost.
+  bool sync() { return file_.sync(); }
   // Flushes and closes; false when anything appended was lost.
   bool close();
 

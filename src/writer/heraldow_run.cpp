@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "writer/handoff_reader.h"
 #include "writer/message_from_record.h"
+#include "writer/stored_msgids.h"
 
 namespace heraldo {
 namespace {
@@ -26,10 +27,21 @@ void explain(const std::string& why) {
 
 enum class Stored { Yes, AreaNotOpened, NotWritten };
 
+// With `stored` given, a message whose MSGID its area holds already is
+// skipped: it was stored by a delivery that was cut short.
 Stored storeMessage(MessageBase& base, const HandoffRecord& record, const std::string& text,
-                    std::string& why) {
+                    StoredMsgids* stored, std::string& why) {
   MessageHeader header = headerRecordOf(record);
   TargetArea target = targetAreaOf(record.areaPath);
+  const std::string msgid = stored ? msgidOf(record.control) : std::string();
+  if (stored && !target.name.empty()) {
+    bool held = false;
+    if (!stored->holds(target.name, target.type, msgid, held, why)) return Stored::AreaNotOpened;
+    if (held) {
+      say("\xFE Announce message already in area " + target.name + "\n");
+      return Stored::Yes;
+    }
+  }
   auto area = base.openArea(target.name, OpenMode::CreateIfNeeded, target.type, &why);
   if (!area) return Stored::AreaNotOpened;
   auto message = area->openNewMessage(&why);
@@ -42,6 +54,7 @@ Stored storeMessage(MessageBase& base, const HandoffRecord& record, const std::s
   if (!message->write(head, &why) || !message->write(body, &why) || !message->close(&why))
     return Stored::NotWritten;
   area->close();
+  if (stored) stored->add(target.name, target.type, msgid);
   say("\xFE Written announce message in area " + target.name + "\n");
   return Stored::Yes;
 }
@@ -49,10 +62,15 @@ Stored storeMessage(MessageBase& base, const HandoffRecord& record, const std::s
 }  // namespace
 
 int runWriter(int argc, char** argv) {
-  if (argc != 2) {
+  // heraldo starts heraldow with the hand-off file's name, and with
+  // --skip-stored before it when the messages may be stored already.
+  const bool skipStored = argc == 3 && std::string_view(argv[1]) == "--skip-stored";
+  if (argc != 2 && !skipStored) {
     say("This is not a stand-alone program.\n");
     return 1;
   }
+  const char* handoffName = argv[argc - 1];
+  StoredMsgids storedMsgids;
   MessageBase base(StartRecord{0, 2});
   std::string text;
   try {
@@ -62,11 +80,11 @@ int runWriter(int argc, char** argv) {
     return 1;
   }
   HandoffReader handoff;
-  if (!handoff.open(argv[1])) return 1;
+  if (!handoff.open(handoffName)) return 1;
   HandoffRecord record;
   while (handoff.next(record, text)) {
     std::string why;
-    switch (storeMessage(base, record, text, why)) {
+    switch (storeMessage(base, record, text, skipStored ? &storedMsgids : nullptr, why)) {
       case Stored::Yes:
         break;
       case Stored::AreaNotOpened:
@@ -82,7 +100,7 @@ int runWriter(int argc, char** argv) {
   // A read error is no end of the file: heraldo must keep the file, as the
   // messages after the error were never stored.
   if (handoff.failed()) {
-    explain("cannot read the hand-off file " + std::string(argv[1]));
+    explain("cannot read the hand-off file " + std::string(handoffName));
     return 1;
   }
   return base.stop();

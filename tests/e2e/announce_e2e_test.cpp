@@ -85,8 +85,9 @@ class AnnounceEndToEnd : public ::testing::Test {
     test::writeFile(dir / "bin/heraldow",
                     "#!/bin/sh\n"
                     "PATH=/usr/bin:/bin\n"
-                    "echo \"stand-in heraldow: $# argument(s), $(wc -c < \"$1\") bytes in $1\"\n"
-                    "cat \"$1\" >> '" + dir / "received.bin" + "'\n"
+                    "for file; do :; done\n"
+                    "echo \"stand-in heraldow: $# argument(s), $(wc -c < \"$file\") bytes in $file\"\n"
+                    "cat \"$file\" >> '" + dir / "received.bin" + "'\n"
                     "exit " + std::to_string(status) + "\n");
     fs::permissions(dir / "bin/heraldow", fs::perms::owner_all);
   }
@@ -98,10 +99,11 @@ class AnnounceEndToEnd : public ::testing::Test {
     return test::runProgram(dir / "bin/heraldo", {"announce"}, options);
   }
 
+  // Queued announcements and hand-off files in FilebaseDir.
   std::vector<std::string> handoffFilesLeft() const {
     std::vector<std::string> left;
-    for (const std::string& name : test::listDir(dir / "board"))
-      if (name.starts_with("heraldo-")) left.push_back(name);
+    for (const std::string& name : test::listDir(board("heraldo")))
+      if (name.starts_with("QUEUED.") || name.starts_with("HANDOFF.")) left.push_back(name);
     return left;
   }
 
@@ -125,7 +127,8 @@ TEST_F(AnnounceEndToEnd, HeraldowReceivesTheMessagesAndTheFileIsDeleted) {
   EXPECT_LT(progress, standIn);
   EXPECT_LT(standIn, elapsed);
   std::smatch name;
-  ASSERT_TRUE(std::regex_search(run.output, name, std::regex("bytes in (heraldo-[^/\n]+)\n")));
+  ASSERT_TRUE(std::regex_search(run.output, name, std::regex("bytes in (heraldo/HANDOFF\\.1)\n")))
+      << run.output;
   EXPECT_TRUE(handoffFilesLeft().empty()) << "deleted after heraldow succeeded";
 
   std::vector<Message> messages = messagesIn(test::readFile(dir / "received.bin"));
@@ -147,16 +150,14 @@ TEST_F(AnnounceEndToEnd, HeraldowReceivesTheMessagesAndTheFileIsDeleted) {
   }
 }
 
-TEST_F(AnnounceEndToEnd, RunsInTheSameSecondDrawDifferentSerialsAndNothingNewGivesAnEmptyFile) {
+TEST_F(AnnounceEndToEnd, RunsInTheSameSecondDrawDifferentSerialsAndNothingNewStartsNoHeraldow) {
   placeHeraldow(0);
   ASSERT_EQ(announce().status, 0);
   addFile("BAZ.ZIP", 10, "Third");
   ASSERT_EQ(announce().status, 0);
   test::RunResult quiet = announce();
   ASSERT_EQ(quiet.status, 0);
-  EXPECT_NE(quiet.output.find("stand-in heraldow: 1 argument(s), 0 bytes in heraldo-"),
-            std::string::npos)
-      << quiet.output;
+  EXPECT_EQ(quiet.output.find("stand-in heraldow"), std::string::npos) << quiet.output;
 
   std::vector<Message> messages = messagesIn(test::readFile(dir / "received.bin"));
   ASSERT_EQ(messages.size(), 4u);
@@ -167,7 +168,7 @@ TEST_F(AnnounceEndToEnd, RunsInTheSameSecondDrawDifferentSerialsAndNothingNewGiv
   EXPECT_TRUE(handoffFilesLeft().empty());
 }
 
-TEST_F(AnnounceEndToEnd, FailingOrMissingHeraldowKeepsTheFileAndEndsWithStatus1) {
+TEST_F(AnnounceEndToEnd, FailingOrMissingHeraldowQueuesTheMessagesUntilTheNextRunDeliversThem) {
   struct Case {
     const char* name;
     int heraldowStatus;  // -1: no heraldow anywhere
@@ -177,22 +178,36 @@ TEST_F(AnnounceEndToEnd, FailingOrMissingHeraldowKeepsTheFileAndEndsWithStatus1)
       {"no heraldow", -1, "heraldow not found beside heraldo or on PATH: "},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     fs::remove(dir / "bin/heraldow");
+    fs::remove(dir / "received.bin");
     if (c.heraldowStatus >= 0) placeHeraldow(c.heraldowStatus);
-    fs::remove_all(board("heraldo"));  // forget the snapshots: announce the files again
+    fs::remove_all(board("heraldo"));  // forget the snapshots and the queue: announce the files again
     test::makeDirs(board("heraldo"));
-    for (const std::string& old : handoffFilesLeft()) fs::remove(board(old));
 
     test::RunResult run = announce();
-    EXPECT_EQ(run.status, 1) << c.name << "\n" << run.output;
-    std::vector<std::string> left = handoffFilesLeft();
-    ASSERT_EQ(left.size(), 1u) << c.name;
-    const std::string& kept = left[0];
-    EXPECT_NE(run.output.find(std::string(c.cause) + "the announcements are kept in " + kept +
-                              " - \"heraldow " + kept + "\" stores them once the cause is fixed.\n"),
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(handoffFilesLeft(), std::vector<std::string>{"QUEUED.1"});
+    const std::string queued = "heraldo\\QUEUED.1";  // named as HERALDO.CFG names FilebaseDir
+    EXPECT_NE(run.output.find(std::string(c.cause) + "the announcements wait in " + queued +
+                              "; the next announce delivers them.\n"),
               std::string::npos)
         << run.output;
-    EXPECT_EQ(messagesIn(test::readFile(board(kept))).size(), 2u) << c.name;
+    EXPECT_NE(run.output.find("Announcements wait in heraldo\\ (1 item)"), std::string::npos)
+        << run.output;
+
+    // heraldow mended: the next run delivers what waits, once, and finds
+    // nothing new.
+    fs::remove(dir / "received.bin");
+    placeHeraldow(0);
+    test::RunResult next = announce();
+    EXPECT_EQ(next.status, 0) << next.output;
+    EXPECT_NE(next.output.find("\xFE Delivering queued announcement " + queued + "\n"), std::string::npos)
+        << next.output;
+    EXPECT_NE(next.output.find("stand-in heraldow: 2 argument(s)"), std::string::npos) << "--skip-stored";
+    EXPECT_EQ(messagesIn(test::readFile(dir / "received.bin")).size(), 2u);
+    EXPECT_TRUE(handoffFilesLeft().empty());
+    EXPECT_EQ(next.output.find("Announcements wait"), std::string::npos);
   }
 }
 

@@ -80,10 +80,12 @@ class AnnounceWriteFailure : public ::testing::Test {
     return s;
   }
 
+  // Queued announcements and hand-off files in FilebaseDir, by full path.
   std::vector<std::string> handoffFilesLeft() {
     std::vector<std::string> left;
-    for (const std::string& name : test::listDir(board.dir.path()))
-      if (name.starts_with("heraldo-")) left.push_back(name);
+    if (!fs::is_directory(board.dir / "fb")) return left;
+    for (const std::string& name : test::listDir(board.dir / "fb"))
+      if (name.starts_with("QUEUED.") || name.starts_with("HANDOFF.")) left.push_back(board.dir / ("fb/" + name));
     return left;
   }
 
@@ -94,15 +96,16 @@ class AnnounceWriteFailure : public ::testing::Test {
 };
 
 // Failures on the file side stop the run before heraldow: the areas keep
-// exactly the earlier messages, the earlier snapshot records stay, and the
-// hand-off file stays in the current directory.
+// exactly the earlier messages and the earlier snapshot records stay. A
+// failure before the commit queues nothing; a snapshot that cannot take the
+// committed files leaves the announcement queued.
 TEST_F(AnnounceWriteFailure, FileSideFailuresStopBeforeAnyMessageIsStored) {
   struct Case {
     const char* what;
     std::function<void()> arrange;
     std::string expectedLine;
     bool fileSizeLimit = false;  // run with files limited to 1 kB (a disk that fills up)
-    std::size_t handoffFiles = 1;  // 0: the run stops before it makes one
+    std::size_t handoffFiles = 0;  // 1: the run stops after it queued the announcement
   };
   const std::string fb = board.dir / "fb";
   const std::vector<Case> cases = {
@@ -117,13 +120,13 @@ TEST_F(AnnounceWriteFailure, FileSideFailuresStopBeforeAnyMessageIsStored) {
          while (words.size() < 3000) words += "a long description ";
          addFile("LONG.ZIP", words);
        },
-       "Tempfile " + fb + "\\TEMP.INF couldn't be written completely.\n", true},
+       "Tempfile " + fb + "\\TEMP.INF couldn't be written completely.\n", true, 0},
       {"snapshot on a full disk",
        [&] {
          fs::rename(fb + "/FILEBASE.001", fb + "/saved");
          fs::create_symlink("/dev/full", fb + "/FILEBASE.001");
        },
-       "One of the Filebase-Files couldn't be created.\n"},
+       "One of the Filebase-Files couldn't be created.\n", false, 1},
       {"snapshot that cannot be opened",
        [&] {
          fs::rename(fb + "/FILEBASE.001", fb + "/saved");
@@ -155,7 +158,7 @@ TEST_F(AnnounceWriteFailure, FileSideFailuresStopBeforeAnyMessageIsStored) {
     EXPECT_EQ(handoffFilesLeft().size(), c.handoffFiles);
 
     // Put the board back as it was before the case.
-    for (const std::string& name : handoffFilesLeft()) fs::remove(board.dir / name);
+    for (const std::string& path : handoffFilesLeft()) fs::remove(path);
     if (c.fileSizeLimit) {
       filesBbs.clear();
       addFile("FOO.ZIP", "The first tool");
@@ -174,10 +177,11 @@ TEST_F(AnnounceWriteFailure, FileSideFailuresStopBeforeAnyMessageIsStored) {
   }
 }
 
-// The hand-off file cannot grow past 16 kB (a disk that fills up while
-// heraldo writes): the run stops with a line naming the kept file, and
-// heraldow never runs.
-TEST_F(AnnounceWriteFailure, HandoffFileThatCannotBeWrittenIsKeptAndNothingIsStored) {
+// No file can grow past 16 kB (a disk that fills up while heraldo queues
+// the announcement): the run stops with a line saying nothing was
+// committed, heraldow never runs, and the next run with room announces the
+// file once.
+TEST_F(AnnounceWriteFailure, QueueThatCannotTakeTheAnnouncementCommitsNothing) {
   std::string header;
   for (int i = 0; i < 400; ++i) header += "A header line that makes the announcement long, number " + std::to_string(i) + "\r\n";
   test::writeFile(board.dir / "header.txt", header);
@@ -188,24 +192,30 @@ TEST_F(AnnounceWriteFailure, HandoffFileThatCannotBeWrittenIsKeptAndNothingIsSto
       "/bin/bash", {"-c", "ulimit -f 16; trap '' XFSZ; exec '" + test::heraldoExe() + "' announce"},
       options);
   EXPECT_EQ(r.status, 1) << r.output;
-  ASSERT_EQ(handoffFilesLeft().size(), 1u);
-  const std::string name = handoffFilesLeft()[0];
-  EXPECT_NE(r.output.find("Writing the inbound announce packet " + name +
-                          " failed; the file is kept for inspection.\n"),
-            std::string::npos)
+  EXPECT_NE(r.output.find("The announcement couldn't be queued in " + board.dir / "fb"), std::string::npos)
       << r.output;
-  EXPECT_LE(fs::file_size(board.dir / name), 16u * 1024);
+  EXPECT_NE(r.output.find("nothing was announced or committed.\n"), std::string::npos) << r.output;
+  EXPECT_TRUE(handoffFilesLeft().empty());
+  EXPECT_EQ(test::readFile(board.dir / "fb/FILEBASE.001"), earlierSnapshot);
   Stored now = stored();
   EXPECT_EQ(now.msg.size(), 1u);
   EXPECT_EQ(now.squish.size(), 1u);
   EXPECT_TRUE(sameMessages(now.msg, earlier.msg, 1));
   EXPECT_TRUE(sameMessages(now.squish, earlier.squish, 1));
+
+  test::RunResult again = board.run("announce");
+  EXPECT_EQ(again.status, 0) << again.output;
+  now = stored();
+  ASSERT_EQ(now.msg.size(), 2u);
+  ASSERT_EQ(now.squish.size(), 2u);
+  EXPECT_NE(now.msg[1].text.find("NEW.ZIP"), std::string::npos);
+  EXPECT_NE(now.squish[1].text.find("NEW.ZIP"), std::string::npos);
 }
 
 // A third message area below a regular file: heraldow stores the messages of
-// the two good areas after the earlier ones, then fails on the third;
-// heraldo keeps the hand-off file and says how to store its messages.
-TEST_F(AnnounceWriteFailure, MessageAreaBelowARegularFileKeepsTheHandoffFile) {
+// the two good areas after the earlier ones, then fails on the third; the
+// announcement waits in the queue, and heraldo says so.
+TEST_F(AnnounceWriteFailure, MessageAreaBelowARegularFileLeavesTheAnnouncementQueued) {
   for (const std::string& badArea : {board.dir / "plain/msg", "$" + board.dir / "plain/sq"}) {
     SCOPED_TRACE(badArea);
     const std::size_t before = stored().msg.size();
@@ -215,9 +225,9 @@ TEST_F(AnnounceWriteFailure, MessageAreaBelowARegularFileKeepsTheHandoffFile) {
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("Error opening area for write!\n"), std::string::npos) << r.output;
     EXPECT_NE(r.errors.find("plain"), std::string::npos) << r.errors;  // heraldow's reason
-    ASSERT_EQ(handoffFilesLeft().size(), 1u);
+    ASSERT_EQ(handoffFilesLeft(), std::vector<std::string>{board.dir / "fb/QUEUED.1"});
     const std::string name = handoffFilesLeft()[0];
-    EXPECT_NE(r.output.find(name), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("the announcements wait in " + board.dir / "fb\\QUEUED.1"), std::string::npos) << r.output;
 
     Stored now = stored();
     ASSERT_EQ(now.msg.size(), before + 1);
@@ -227,7 +237,7 @@ TEST_F(AnnounceWriteFailure, MessageAreaBelowARegularFileKeepsTheHandoffFile) {
     EXPECT_NE(now.msg.back().text.find("NEXT"), std::string::npos);
     EXPECT_FALSE(test::exists(board.dir / "plain/msg"));
     EXPECT_EQ(test::readFile(board.dir / "plain"), "a regular file\n");
-    fs::remove(board.dir / name);
+    fs::remove(name);
     earlier = now;
   }
 }

@@ -107,18 +107,15 @@ struct Case {
   std::function<void(BadInput&, const State& before)> check;
 };
 
-// heraldow refused the messages: the hand-off file is kept, so that
-// heraldow can store them once the area is mended, and the snapshot counts
-// the files as handed over; nothing else changed, no file appeared.
+// heraldow refused the messages: they wait in the queue, so that the next
+// announce stores them once the area is mended, and the snapshot counts the
+// files as queued; nothing else changed, no other file appeared.
 void keptForHeraldow(BadInput& b, const State& before) {
   State now = boardState(b.board.dir.path()), was = before;
   now.erase("fb/FILEBASE.001");
   was.erase("fb/FILEBASE.001");
+  EXPECT_EQ(now.erase("fb/QUEUED.1"), 1u);
   EXPECT_EQ(now, was);
-  int kept = 0;
-  for (const std::string& name : test::listDir(b.board.dir.path()))
-    kept += name.starts_with("heraldo-") && name.ends_with(".tmp");
-  EXPECT_EQ(kept, 1);
 }
 
 // A line one byte over the bound, of NULs (as /dev/zero would give).

@@ -1,0 +1,32 @@
+#pragma once
+// The MSGIDs a message area holds, for a delivery that may repeat one cut
+// short before: a message whose MSGID its area holds already was stored
+// then and is not stored again.
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "msgbase/message_base.h"
+
+namespace heraldo {
+
+// The MSGID value of control information ("^AMSGID: 2:244/1234 0123abcd"),
+// without the keyword and surrounding blanks; empty when there is none.
+std::string msgidOf(std::string_view control);
+
+class StoredMsgids {
+ public:
+  // Whether the area holds a message with this MSGID. The area is read once,
+  // at its first question; false with `why` set when it cannot be read.
+  bool holds(const std::string& area, AreaType type, const std::string& msgid, bool& held, std::string& why);
+  // A message just stored in the area.
+  void add(const std::string& area, AreaType type, const std::string& msgid);
+
+ private:
+  using Key = std::pair<std::string, AreaType>;
+  std::map<Key, std::set<std::string>> areas_;
+};
+
+}  // namespace heraldo
