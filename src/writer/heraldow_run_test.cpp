@@ -45,11 +45,45 @@ class HeraldowTest : public ::testing::Test {
 
 TEST_F(HeraldowTest, AnythingButOneArgumentIsRefused) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, std::vector<std::string>{"a", "b"}}) {
+       {std::vector<std::string>{}, std::vector<std::string>{"a", "b"},
+        std::vector<std::string>{"--skip-stored", "a", "b"}}) {
     test::RunResult r = test::runProgram(test::heraldowExe(), args);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output, "This is not a stand-alone program.\n");
   }
+}
+
+// A delivery repeated after one cut short: with --skip-stored, a message
+// whose MSGID its area (of any type) holds already is not stored again.
+TEST_F(HeraldowTest, SkipStoredLeavesOutWhatEachAreaHoldsAlready) {
+  test::makeDirs(tmp / "sq");
+  test::makeDirs(tmp / "jam");
+  auto message = [](const std::string& area, int serial) {
+    HandoffRecord r = exampleRecord(area);
+    r.control = "\x01MSGID: 2:244/1234 0000000" + std::to_string(serial) + "\x01PID: Heraldo/2 v0.28b";
+    return handoffMessage(r, kText + std::to_string(serial));
+  };
+  const std::string firstPart = message("msgs", 1) + message("$sq/base", 2) + message("!jam/base", 3);
+  ASSERT_EQ(run(firstPart).status, 0);
+
+  const std::string whole = firstPart + message("msgs", 4) + message("$sq/base", 5);
+  test::writeFile(tmp / "handoff.tmp", whole);
+  test::RunResult again = test::runProgram(test::heraldowExe(), {"--skip-stored", "handoff.tmp"}, inDir(tmp.path()));
+  EXPECT_EQ(again.status, 0) << again.errors;
+  const std::string already = "\xFE Announce message already in area ";
+  EXPECT_EQ(again.output, already + "msgs\n" + already + "sq/base\n" + already + "jam/base\n" +
+                              writtenLine("msgs") + writtenLine("sq/base"));
+  EXPECT_EQ(msgArea("msgs").size(), 2u);
+  EXPECT_EQ(squishBase("sq/base").size(), 2u);
+  std::vector<StoredMessage> jam;
+  std::string why;
+  ASSERT_TRUE(readJamBase(tmp / "jam/base", jam, &why)) << why;
+  EXPECT_EQ(jam.size(), 1u);
+  EXPECT_EQ(msgArea("msgs")[1].text, kText + "4");
+
+  // Without the option every message is stored: the skipping was the option's.
+  ASSERT_EQ(run(whole).status, 0);
+  EXPECT_EQ(msgArea("msgs").size(), 4u);
 }
 
 TEST_F(HeraldowTest, MissingHandoffFileEndsWithStatusOneAndNoOutput) {

@@ -60,6 +60,7 @@ class AnnounceKill : public ::testing::Test {
         listing += std::string(name) + " File " + name + " of the kill test\r\n";
         expected.push_back(name);
       }
+      listings[a] = listing;
       test::writeFile(board.dir / ("files/a" + std::to_string(a) + "/FILES.BBS"), listing);
     }
   }
@@ -113,8 +114,21 @@ class AnnounceKill : public ::testing::Test {
     return count;
   }
 
+  Count stored(std::size_t* messages = nullptr) {
+    std::vector<StoredMessage> msg, squish;
+    std::string why;
+    EXPECT_TRUE(readMsgArea(board.dir / "msg", msg, &why)) << why;
+    if (test::exists(board.dir / "sq/base.sqd")) {
+      EXPECT_TRUE(readSquishBase(board.dir / "sq/base", squish, &why)) << why;
+    }
+    if (messages) *messages = msg.size() + squish.size();
+    Count inMsg = countIn(msg), inSquish = countIn(squish);
+    return Count{inMsg.lost + inSquish.lost, inMsg.doubled + inSquish.doubled};
+  }
+
   test::Board board;
   std::vector<std::string> expected;
+  std::map<int, std::string> listings;  // FILES.BBS of the last batch, by area
 };
 
 TEST_F(AnnounceKill, EveryFileIsAnnouncedOnceWhateverMomentTheKillHits) {
@@ -199,6 +213,46 @@ TEST_F(AnnounceKill, EveryFileIsAnnouncedOnceWhateverMomentTheKillHits) {
                 "messages stored already), %d finished first; 0 lost, 0 announced twice in %zu files\n",
                 way.name, way.trials, way.queuedAfterKill, way.partlyStored, way.finishedBeforeKill,
                 expected.size());
+}
+
+// A fatal error in the second area stops the run before its commit: once the
+// sysop fixes it, the next run announces the first area's files too, once.
+// A message area path corrected in HERALDO.CFG while its announcement waits
+// receives it.
+TEST_F(AnnounceKill, FixedCausesLeaveEveryFileAnnouncedOnce) {
+  addBatch(1);
+  std::string tooLong = listings[2];
+  for (int i = 0; i < 2000; ++i) tooLong += " |more\r\n";
+  test::writeFile(board.dir / "files/a2/FILES.BBS", tooLong);
+  test::RunResult stopped = board.run("announce");
+  EXPECT_EQ(stopped.status, 1);
+  EXPECT_NE(stopped.output.find("more than 1999 lines"), std::string::npos) << stopped.output;
+  std::size_t messages = 0;
+  EXPECT_EQ(stored(&messages).lost, 2 * static_cast<int>(expected.size())) << "in both areas";
+  EXPECT_EQ(messages, 0u);
+
+  test::writeFile(board.dir / "files/a2/FILES.BBS", listings[2]);
+  ASSERT_EQ(board.run("announce").status, 0);
+  Count once = stored();
+  EXPECT_EQ(once.lost, 0);
+  EXPECT_EQ(once.doubled, 0);
+
+  // The Squish area's path goes below a regular file, then is mended.
+  addBatch(2);
+  test::writeFile(board.dir / "plain", "a regular file\n");
+  board.config("Area $" + board.dir / "plain/base" + "\nSubject New files\nGroup 1\n");
+  test::RunResult waits = board.run("announce");
+  EXPECT_EQ(waits.status, 1);
+  EXPECT_NE(waits.output.find("Announcements wait in " + board.dir / "fb\\ (1 item)"), std::string::npos)
+      << waits.output;
+  board.config("Area $" + board.dir / "sq/base" + "\nSubject New files\nGroup 1\n");
+  test::RunResult delivered = board.run("announce");
+  EXPECT_EQ(delivered.status, 0) << delivered.output;
+  EXPECT_NE(delivered.output.find("Delivering queued announcement"), std::string::npos) << delivered.output;
+  once = stored();
+  EXPECT_EQ(once.lost, 0);
+  EXPECT_EQ(once.doubled, 0);
+  EXPECT_EQ(test::readFile(board.dir / "plain"), "a regular file\n");
 }
 
 }  // namespace
