@@ -240,21 +240,26 @@ TEST_F(FilelistRun, LostListsAreReported) {
 }
 
 // A run that stops on a fatal failure (here a FILES.BBS of more than 1999
-// lines in the second area) keeps the lists of the run before, byte for
-// byte, and leaves no temporary file beside them.
+// lines in the second group's area) keeps the lists of the run before, byte
+// for byte, the first group's list too, and leaves no temporary file beside
+// them.
 TEST_F(FilelistRun, AFailedRunLeavesTheEarlierListsWhole) {
-  board.sysfile({test::boardArea("UTILS", 1, filesDir("utils"), 1), test::boardArea("GAMES", 2, filesDir("games"), 1)});
+  board.sysfile({test::boardArea("UTILS", 1, filesDir("utils"), 1), test::boardArea("GAMES", 2, filesDir("games"), 2)});
   file("utils/ARC.EXE", 1023, 1994, 4, 2);
   test::writeFile(filesDir("utils") + "FILES.BBS", "ARC.EXE Archiver\r\n");
   file("games/DOOM.ZIP", 2000, 1994, 4, 2);
   test::writeFile(filesDir("games") + "FILES.BBS", "DOOM.ZIP A game\r\n");
   board.config(
       "AllListName ALLFILES.TXT\nNewListName NEWFILES.TXT\n"
-      "Subject Utils\nGroup 1\nGroupListName UTILS.LST\n");
+      "Subject Utils\nGroup 1\nGroupListName UTILS.LST\n"
+      "Subject Games\nGroup 2\nGroupListName GAMES.LST\n");
   ASSERT_EQ(board.run("filelist").status, 0);
   const std::string all = read("ALLFILES.TXT"), fresh = read("NEWFILES.TXT"), group = read("UTILS.LST");
   const auto names = test::listDir(board.dir.path());
 
+  // The first group's pass would now write a different list.
+  file("utils/ZIP.EXE", 1023, 1994, 4, 2);
+  test::writeFile(filesDir("utils") + "FILES.BBS", "ARC.EXE Archiver\r\nZIP.EXE Packer\r\n");
   test::writeFile(filesDir("games") + "FILES.BBS", repeat("DOOM.ZIP A game\r\n", 2000));
   test::RunResult r = board.run("filelist");
   EXPECT_EQ(r.status, 1);
@@ -264,6 +269,10 @@ TEST_F(FilelistRun, AFailedRunLeavesTheEarlierListsWhole) {
   EXPECT_EQ(read("NEWFILES.TXT"), fresh);
   EXPECT_EQ(read("UTILS.LST"), group);
   EXPECT_EQ(test::listDir(board.dir.path()), names);
+
+  test::writeFile(filesDir("games") + "FILES.BBS", "DOOM.ZIP A game\r\n");
+  ASSERT_EQ(board.run("filelist").status, 0);
+  EXPECT_NE(read("UTILS.LST").find("ZIP.EXE"), std::string::npos);
 }
 
 }  // namespace

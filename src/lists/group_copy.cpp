@@ -8,9 +8,9 @@
 namespace heraldo {
 
 bool copyGroupSections(const GroupConfig& group, std::string_view tempInfPath,
-                       std::string_view ntempInfPath, TextWriter& allList, TextWriter& newList) {
+                       std::string_view ntempInfPath, TextWriter& allList, TextWriter& newList,
+                       TextWriter& groupList) {
   bool groupListWhole = true;
-  TextWriter groupList;
   if (!group.grouplistname.empty() && !groupList.replace(group.grouplistname)) {
     reportError(listNotCreated(kGroupListKind, group.grouplistname));
     groupListWhole = false;
@@ -26,10 +26,6 @@ bool copyGroupSections(const GroupConfig& group, std::string_view tempInfPath,
     copyLines(ntempInfPath, newTargets);
   }
 
-  if (groupList.isOpen() && !groupList.close()) {
-    reportError(listWriteFailed(kGroupListKind, group.grouplistname));
-    groupListWhole = false;
-  }
   return groupListWhole;
 }
 

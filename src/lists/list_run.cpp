@@ -1,7 +1,10 @@
 #include "lists/list_run.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "lists/area_stats_report.h"
 #include "lists/group_copy.h"
@@ -27,6 +30,9 @@ struct ListRun::State {
   std::string listDate;
   TextWriter allList;
   TextWriter newList;
+  // Group lists written so far, put in place only when the run completes,
+  // so that a run that stops leaves every list as it was.
+  std::vector<std::pair<std::string, std::unique_ptr<TextWriter>>> groupLists;
   bool groupListLost = false;
 };
 
@@ -70,8 +76,10 @@ Status ListRun::prepare() {
 Status ListRun::copyGroup(const GroupConfig& group, const std::string& tempInfPath,
                           const std::string& ntempInfPath) {
   State& s = *state_;
-  if (!copyGroupSections(group, tempInfPath, ntempInfPath, s.allList, s.newList))
+  auto groupList = std::make_unique<TextWriter>();
+  if (!copyGroupSections(group, tempInfPath, ntempInfPath, s.allList, s.newList, *groupList))
     s.groupListLost = true;
+  if (groupList->isOpen()) s.groupLists.emplace_back(group.grouplistname, std::move(groupList));
   return checkMainLists();
 }
 
@@ -101,6 +109,13 @@ int ListRun::finish(const TopDownloadsTable& top, const AreaStatsTable& stats) {
     reportError(listWriteFailed(kNewListKind, s.config.newlistname));
     status = 1;
   }
+  for (auto& [name, list] : s.groupLists) {
+    if (!list->close()) {
+      reportError(listWriteFailed(kGroupListKind, name));
+      status = 1;
+    }
+  }
+  s.groupLists.clear();
   return status;
 }
 
