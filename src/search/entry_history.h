@@ -3,7 +3,9 @@
 // 19 before it. A hit shows the lines of its entry from here.
 #include <array>
 #include <cstddef>
-#include <string>
+#include <string_view>
+
+#include "search/list_line_reader.h"
 
 namespace heraldo {
 
@@ -12,13 +14,14 @@ class EntryHistory {
   static constexpr std::size_t kCapacity = 20;
 
   void clear() { size_ = 0; }
-  // Takes the text of `line` over as the current line (leaving `line` with
-  // some other text) and returns it; the oldest of 20 lines is dropped.
-  const std::string& push(std::string& line);
+  // Copies `line` (at most 79 characters) in as the current line; the
+  // oldest of 20 lines is dropped. A copy: the list's block moves on.
+  void push(std::string_view line);
   std::size_t size() const { return size_; }
   // Line i counted from the oldest kept line (0) to the current line (size - 1).
-  const std::string& line(std::size_t i) const {
-    return lines_[(newest_ + kCapacity - (size_ - 1 - i)) % kCapacity];
+  std::string_view line(std::size_t i) const {
+    const Line& kept = lines_[(newest_ + kCapacity - (size_ - 1 - i)) % kCapacity];
+    return {kept.bytes.data(), kept.size};
   }
 
   // How many lines before the current one belong to its entry: the run of
@@ -29,7 +32,11 @@ class EntryHistory {
   std::size_t entryLinesBeforeCurrent() const;
 
  private:
-  std::array<std::string, kCapacity> lines_;  // ring; strings keep their storage
+  struct Line {
+    std::array<char, kListLineWidth> bytes;
+    std::size_t size = 0;
+  };
+  std::array<Line, kCapacity> lines_;  // ring
   std::size_t newest_ = kCapacity - 1;
   std::size_t size_ = 0;
 };

@@ -1,10 +1,10 @@
 #pragma once
 // The match test of one line of the all-files list.
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 #include "search/search_dialogue.h"
+#include "search/text_finder.h"
 
 namespace heraldo {
 
@@ -18,11 +18,18 @@ inline constexpr std::size_t kFileNameColumns = 12;
 // occurrences are never looked at.
 class LineMatcher {
  public:
-  explicit LineMatcher(const SearchRequest& request) : request_(request) {}
-  bool matches(std::string_view line) const;
+  explicit LineMatcher(const SearchRequest& request)
+      : request_(request), finder_(request.text, request.matchCase) {}
+
+  bool matches(std::string_view line) const { return judges(line, finder_.find(line)); }
+  // The same test when the first occurrence is already known to be at `at`
+  // (npos: the line holds none).
+  bool judges(std::string_view line, std::size_t at) const;
+  const TextFinder& finder() const { return finder_; }
 
  private:
   const SearchRequest& request_;
+  TextFinder finder_;
 };
 
 }  // namespace heraldo

@@ -2,19 +2,12 @@
 
 namespace heraldo {
 
-bool ListLineReader::next(std::string& line) {
-  if (!pending_) {
-    if (!readLine_(whole_)) return false;
-    rest_ = 0;
-    if (whole_.size() <= kListLineWidth) {  // the common case: hand the line over whole
-      line.swap(whole_);
-      return true;
-    }
-  }
-  line.assign(whole_, rest_, kListLineWidth);
-  rest_ += line.size();
+bool ListLineReader::next(std::string_view& line) {
+  if (!pending_ && !text_.next(rest_)) return false;
+  line = rest_.substr(0, kListLineWidth);
+  rest_.remove_prefix(line.size());
   // An empty line is one piece; a longer one has more while text is left.
-  pending_ = rest_ < whole_.size();
+  pending_ = !rest_.empty();
   return true;
 }
 

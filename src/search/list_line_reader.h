@@ -4,9 +4,10 @@
 // piece holds what is left), each read as a line of its own; a line of 79
 // characters or fewer comes back whole.
 #include <cstddef>
-#include <functional>
-#include <string>
-#include <utility>
+#include <cstdint>
+#include <string_view>
+
+#include "search/list_text.h"
 
 namespace heraldo {
 
@@ -14,19 +15,21 @@ inline constexpr std::size_t kListLineWidth = 79;
 
 class ListLineReader {
  public:
-  // `readLine` yields the next whole line of the file without its line end,
-  // or false at the end of the file.
-  using ReadWholeLine = std::function<bool(std::string&)>;
-  explicit ListLineReader(ReadWholeLine readLine) : readLine_(std::move(readLine)) {}
+  explicit ListLineReader(ListText& text) : text_(text) {}
 
   // The next line of at most 79 characters; false once the file is used up.
-  bool next(std::string& line);
+  // The view holds as ListText's lines do.
+  bool next(std::string_view& line);
+
+  // The list's bytes read so far from the start of `line` on, and the
+  // generation that tells when they have moved (see ListText).
+  std::string_view readFrom(std::string_view line) const { return text_.readFrom(line); }
+  std::uint64_t generation() const { return text_.generation(); }
 
  private:
-  ReadWholeLine readLine_;
-  std::string whole_;       // the file line being handed out
-  std::size_t rest_ = 0;    // where its unread rest starts
-  bool pending_ = false;    // whole_ still has a piece to hand out
+  ListText& text_;
+  std::string_view rest_;  // what is left of the file line being handed out
+  bool pending_ = false;   // rest_ still has a piece to hand out
 };
 
 }  // namespace heraldo

@@ -4,19 +4,19 @@
 
 #include <vector>
 
+#include "search/chunked_bytes.h"
+
 namespace heraldo {
 namespace {
 
 std::vector<std::string> piecesOf(std::vector<std::string> fileLines) {
-  std::size_t next = 0;
-  ListLineReader reader([&](std::string& line) {
-    if (next == fileLines.size()) return false;
-    line = fileLines[next++];
-    return true;
-  });
+  std::string bytes;
+  for (std::size_t i = 0; i < fileLines.size(); ++i) bytes += (i > 0 ? "\n" : "") + fileLines[i];
+  ListText text(chunkedBytes(bytes, 7), 16);
+  ListLineReader reader(text);
   std::vector<std::string> pieces;
-  std::string piece;
-  while (reader.next(piece)) pieces.push_back(piece);
+  std::string_view piece;
+  while (reader.next(piece)) pieces.emplace_back(piece);
   return pieces;
 }
 

@@ -5,6 +5,7 @@
 #include "config/version.h"
 #include "search/entry_history.h"
 #include "search/line_match.h"
+#include "search/occurrence_scan.h"
 #include "search/pager.h"
 
 namespace heraldo {
@@ -28,13 +29,15 @@ class ListSearch {
       : request_(request),
         output_(output),
         matcher_(request),
+        scan_(matcher_.finder()),
         pager_(output.print, output.readKey) {}
 
   SearchSummary run(ListLineReader& list);
 
  private:
-  bool readAreaHeader(ListLineReader& list, std::string& line);
-  bool showContinuation(const std::string& line);
+  bool readAreaHeader(ListLineReader& list, std::string_view& line);
+  bool isHit(const ListLineReader& list, std::string_view line);
+  bool showContinuation(std::string_view line);
   bool showHit();
   bool showAreaHeader();
   bool showLine(std::string_view line);
@@ -43,6 +46,7 @@ class ListSearch {
   const SearchRequest& request_;
   const SearchOutput& output_;
   LineMatcher matcher_;
+  OccurrenceScan scan_;
   Pager pager_;
   EntryHistory history_;
   std::string areaText_;
@@ -53,20 +57,19 @@ class ListSearch {
 };
 
 SearchSummary ListSearch::run(ListLineReader& list) {
-  std::string line;
+  std::string_view line;
   while (list.next(line)) {
     if (line.starts_with(kAreaHeaderStart) && !readAreaHeader(list, line)) break;
     if (!inArea_) continue;  // the header file's copy at the top of the list
-    const std::string& current = history_.push(line);
+    history_.push(line);
     if (continuing_) {
-      if (beginsWithSpace(current)) {
-        if (!showContinuation(current)) return {SearchEnd::Quit, hits_};
+      if (beginsWithSpace(line)) {
+        if (!showContinuation(line)) return {SearchEnd::Quit, hits_};
         continue;
       }
       continuing_ = false;
     }
-    if (beginsPrintable(current) && matcher_.matches(current) && !showHit())
-      return {SearchEnd::Quit, hits_};
+    if (beginsPrintable(line) && isHit(list, line) && !showHit()) return {SearchEnd::Quit, hits_};
   }
   writeClosing();
   return {SearchEnd::Finished, hits_};
@@ -75,9 +78,9 @@ SearchSummary ListSearch::run(ListLineReader& list) {
 // Takes the area text from the header line, drops the rule and empty lines
 // after it and reads the area's first line into `line`. False at the end of
 // the list.
-bool ListSearch::readAreaHeader(ListLineReader& list, std::string& line) {
-  areaText_.assign(line, kAreaTextOffset);
-  std::string dropped;
+bool ListSearch::readAreaHeader(ListLineReader& list, std::string_view& line) {
+  areaText_.assign(line.substr(kAreaTextOffset));
+  std::string_view dropped;
   list.next(dropped);
   list.next(dropped);
   if (!list.next(line)) return false;
@@ -87,7 +90,13 @@ bool ListSearch::readAreaHeader(ListLineReader& list, std::string& line) {
   return true;
 }
 
-bool ListSearch::showContinuation(const std::string& line) {
+// The occurrence is looked for in the bytes ahead, found once for all the
+// lines before it.
+bool ListSearch::isHit(const ListLineReader& list, std::string_view line) {
+  return matcher_.judges(line, scan_.firstIn(line, list.readFrom(line), list.generation()));
+}
+
+bool ListSearch::showContinuation(std::string_view line) {
   output_.writeResult(line);
   output_.writeResult("\n");
   return showLine(line);
@@ -103,7 +112,7 @@ bool ListSearch::showHit() {
   if (!areaShown_ && !showAreaHeader()) return false;
   const std::size_t newest = history_.size() - 1;
   for (std::size_t i = newest - history_.entryLinesBeforeCurrent(); i <= newest; ++i) {
-    const std::string& entryLine = history_.line(i);
+    const std::string_view entryLine = history_.line(i);
     output_.writeResult(entryLine);
     output_.writeResult("\n");
     if (!showLine(entryLine)) return false;

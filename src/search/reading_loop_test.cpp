@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "search/chunked_bytes.h"
+
 namespace heraldo {
 namespace {
 
@@ -41,20 +43,12 @@ struct Outcome {
   std::string result;
 };
 
+// The list is read `chunk` bytes at a time into blocks of `block` bytes.
 Outcome search(const std::string& listText, const std::string& text,
-               const std::string& options = "", const std::string& keys = "") {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t nl; (nl = listText.find('\n', start)) != std::string::npos; start = nl + 1)
-    lines.push_back(listText.substr(start, nl - start));
-  if (start < listText.size()) lines.push_back(listText.substr(start));
-
-  std::size_t nextLine = 0;
-  ListLineReader list([&](std::string& line) {
-    if (nextLine == lines.size()) return false;
-    line = lines[nextLine++];
-    return true;
-  });
+               const std::string& options = "", const std::string& keys = "",
+               std::size_t chunk = 4096, std::size_t block = ListText::kBlockSize) {
+  ListText bytes(chunkedBytes(listText, chunk), block);
+  ListLineReader list(bytes);
   Outcome outcome;
   std::size_t nextKey = 0;
   const SearchOutput output{

@@ -4,9 +4,9 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/text_file.h"
 #include "config/errors.h"
-#include "config/text_input_errors.h"
+#include "search/list_file.h"
+#include "search/list_text.h"
 #include "search/reading_loop.h"
 #include "search/result_file.h"
 #include "search/search_dialogue.h"
@@ -30,20 +30,23 @@ SearchOutcome runSearch(const Settings& settings, std::uint32_t& startMark) {
 
   // The list is opened before the result file, so that a missing list
   // leaves the results of an earlier search untouched.
-  TextReader allFiles;
+  ListFile allFiles;
   if (config.alllistname.empty() || !allFiles.open(config.alllistname)) {
-    if (Status problem = textInputStatus(allFiles); !problem) return SearchOutcome{problem};
+    if (Status problem = listStatus(allFiles.problem(), allFiles.path(), 0); !problem)
+      return SearchOutcome{problem};
     return SearchOutcome{kErrAllList};
   }
   ResultFile result;
   result.open(config);
 
-  ListLineReader list([&allFiles](std::string& line) { return allFiles.readLine(line); });
+  ListText listText([&allFiles](char* into, std::size_t room) { return allFiles.read(into, room); });
+  ListLineReader list(listText);
   const SearchOutput output{console.print, console.readKey,
                             [&result](std::string_view text) { result.write(text); }};
   const SearchSummary summary = searchAllFilesList(list, request, output);
   result.close();
-  if (Status problem = textInputStatus(allFiles); !problem) return SearchOutcome{problem};
+  if (Status problem = listStatus(listText.problem(), allFiles.path(), listText.linesRead()); !problem)
+    return SearchOutcome{problem};
   return SearchOutcome{Status::ok(), summary.end == SearchEnd::Quit};
 }
 
