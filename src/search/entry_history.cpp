@@ -1,16 +1,21 @@
 #include "search/entry_history.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace heraldo {
 
 void EntryHistory::push(std::string_view line) {
   newest_ = (newest_ + 1) % kCapacity;
-  Line& kept = lines_[newest_];
-  kept.size = std::min(line.size(), kListLineWidth);
-  std::memcpy(kept.bytes.data(), line.data(), kept.size);
+  lines_[newest_] = line;
   if (size_ < kCapacity) ++size_;
+}
+
+void EntryHistory::keepCopies() {
+  for (std::size_t i = 0; i < size_; ++i) {
+    std::string& copy = copies_[slot(i)];
+    std::string_view& line = lines_[slot(i)];
+    if (line.data() == copy.data()) continue;  // kept before
+    copy.assign(line);
+    line = copy;
+  }
 }
 
 std::size_t EntryHistory::entryLinesBeforeCurrent() const {

@@ -3,9 +3,8 @@
 // 19 before it. A hit shows the lines of its entry from here.
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
-
-#include "search/list_line_reader.h"
 
 namespace heraldo {
 
@@ -14,15 +13,16 @@ class EntryHistory {
   static constexpr std::size_t kCapacity = 20;
 
   void clear() { size_ = 0; }
-  // Copies `line` (at most 79 characters) in as the current line; the
-  // oldest of 20 lines is dropped. A copy: the list's block moves on.
+  // Takes `line` as the current line; the oldest of 20 lines is dropped.
+  // Only the view is taken, so keepCopies() must be called while the lines
+  // held still stand where they were read.
   void push(std::string_view line);
+  // Copies the lines held into storage of their own (the list is about to
+  // read its next block over them).
+  void keepCopies();
   std::size_t size() const { return size_; }
   // Line i counted from the oldest kept line (0) to the current line (size - 1).
-  std::string_view line(std::size_t i) const {
-    const Line& kept = lines_[(newest_ + kCapacity - (size_ - 1 - i)) % kCapacity];
-    return {kept.bytes.data(), kept.size};
-  }
+  std::string_view line(std::size_t i) const { return lines_[slot(i)]; }
 
   // How many lines before the current one belong to its entry: the run of
   // lines that begin with a space, counted back from the current line (none
@@ -32,11 +32,10 @@ class EntryHistory {
   std::size_t entryLinesBeforeCurrent() const;
 
  private:
-  struct Line {
-    std::array<char, kListLineWidth> bytes;
-    std::size_t size = 0;
-  };
-  std::array<Line, kCapacity> lines_;  // ring
+  std::size_t slot(std::size_t i) const { return (newest_ + kCapacity - (size_ - 1 - i)) % kCapacity; }
+
+  std::array<std::string_view, kCapacity> lines_;  // ring
+  std::array<std::string, kCapacity> copies_;      // what keepCopies() made
   std::size_t newest_ = kCapacity - 1;
   std::size_t size_ = 0;
 };

@@ -5,7 +5,9 @@
 // characters or fewer comes back whole.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <utility>
 
 #include "search/list_text.h"
 
@@ -18,8 +20,9 @@ class ListLineReader {
   explicit ListLineReader(ListText& text) : text_(text) {}
 
   // The next line of at most 79 characters; false once the file is used up.
-  // The view holds as ListText's lines do.
+  // The view holds as ListText's lines do (see there, and beforeMoving).
   bool next(std::string_view& line);
+  void beforeMoving(std::function<void()> call) { text_.beforeMoving(std::move(call)); }
 
   // The list's bytes read so far from the start of `line` on, and the
   // generation that tells when they have moved (see ListText).

@@ -53,6 +53,7 @@ bool ListText::handOut(std::string_view& line, std::size_t length, std::size_t e
 // Moves the unread bytes to the front and reads the next block behind them.
 // The buffer grows only for a line longer than a block.
 void ListText::readMore() {
+  if (beforeMoving_) beforeMoving_();
   if (next_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + next_, end_ - next_);
     end_ -= next_;

@@ -26,8 +26,10 @@ class ListText {
       : read_(std::move(read)), blockSize_(blockSize) {}
 
   // The next line without its line end; false at the end of the text or at
-  // a problem. The view holds until the next call.
+  // a problem. The view holds until the next block is read: `beforeMoving`
+  // is called first, while the views still hold.
   bool next(std::string_view& line);
+  void beforeMoving(std::function<void()> call) { beforeMoving_ = std::move(call); }
 
   // The bytes read so far from the start of `line` (a line handed out, or a
   // part of one) on: a look beyond it without reading.
@@ -46,6 +48,7 @@ class ListText {
   void readMore();
 
   ReadBytes read_;
+  std::function<void()> beforeMoving_;
   std::size_t blockSize_;
   std::vector<char> buffer_;
   std::size_t next_ = 0;   // the first byte not yet handed out

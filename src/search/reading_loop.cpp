@@ -57,6 +57,7 @@ class ListSearch {
 };
 
 SearchSummary ListSearch::run(ListLineReader& list) {
+  list.beforeMoving([this] { history_.keepCopies(); });
   std::string_view line;
   while (list.next(line)) {
     if (line.starts_with(kAreaHeaderStart) && !readAreaHeader(list, line)) break;
@@ -157,7 +158,9 @@ void ListSearch::writeClosing() {
 
 SearchSummary searchAllFilesList(ListLineReader& list, const SearchRequest& request,
                                  const SearchOutput& output) {
-  return ListSearch(request, output).run(list);
+  const SearchSummary summary = ListSearch(request, output).run(list);
+  list.beforeMoving(nullptr);
+  return summary;
 }
 
 }  // namespace heraldo

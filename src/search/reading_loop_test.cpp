@@ -178,6 +178,35 @@ TEST(ReadingLoop, RestOfALongLineIsReadAsALineOfItsOwn) {
                              kClosingTail);
 }
 
+std::string withCrLf(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+// Small blocks move the list's bytes while the entry history still points at
+// them, and cut hits, entries and CR LF pairs anywhere: what is shown and
+// written stays the same.
+TEST(ReadingLoop, SameOutcomeWhateverBlocksTheListIsReadIn) {
+  const std::string longEntry = entry("LONG.ZIP", "long") + std::string(29, ' ') +
+                                std::string(60, 'x') + "shooter 386\n" + more("after");
+  const std::string lists[] = {kHeaderCopy + kGames + kUtils + kTrailer,
+                               withCrLf(kHeaderCopy + kGames + longEntry + kUtils + kTrailer)};
+  for (const std::string& list : lists) {
+    for (const char* text : {"shooter", "386", "", "memory", "zip\r"}) {
+      const Outcome whole = search(list, text);
+      for (std::size_t block : {1, 5, 16, 100}) {
+        SCOPED_TRACE(std::string(text) + ", blocks of " + std::to_string(block));
+        const Outcome cut = search(list, text, "", "", 3, block);
+        EXPECT_EQ(cut.summary.hits, whole.summary.hits);
+        EXPECT_EQ(cut.console, whole.console);
+        EXPECT_EQ(cut.result, whole.result);
+      }
+    }
+  }
+  EXPECT_EQ(search(lists[1], "386").summary.hits, 2u);
+}
+
 struct PagerCase {
   const char* keys;
   SearchEnd end;

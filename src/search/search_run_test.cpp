@@ -107,6 +107,29 @@ TEST_F(SearchRun, MissingListEndsTheRunAndKeepsEarlierResults) {
   }
 }
 
+TEST_F(SearchRun, ListThatIsNoRegularFileIsRefusedUnread) {
+  test::makeDirs(dir / "ALLFILES.TXT");
+  test::writeFile(dir / "RESULT.TXT", "earlier results\r\n");
+  const test::RunResult r = search("zip\n\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(afterPrompts(r), "ALLFILES.TXT is not a regular file.\n");
+  EXPECT_EQ(result(), "earlier results\r\n");
+}
+
+// The lines before a line too long are searched and closed as usual; then
+// the run ends on it.
+TEST_F(SearchRun, ALineTooLongEndsTheSearchAtIt) {
+  const std::string list = gamesList();
+  const std::size_t quake = list.find("QUAKE.ZIP");
+  test::writeFile(dir / "ALLFILES.TXT", list.substr(0, quake) + std::string(1048577, 'x') +
+                                            "\r\n" + list.substr(quake));
+  const test::RunResult r = search("zip\n\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(endsWith(afterPrompts(r), "needs a 386\n\n\n1 File found by Heraldo/2 v0.28b\n"
+                                        "Line 11 of ALLFILES.TXT is longer than 1048576 bytes.\n"));
+  EXPECT_TRUE(endsWith(result(), "needs a 386\r\n\r\n\r\n1 File found by Heraldo/2 v0.28b\r\n"));
+}
+
 TEST_F(SearchRun, ResultFileThatCannotBeOpenedIsReportedAndTheSearchGoesOn) {
   test::writeFile(dir / "ALLFILES.TXT", gamesList());
   test::writeFile(dir / "PLAIN", "a regular file\n");
