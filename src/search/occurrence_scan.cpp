@@ -15,7 +15,9 @@ std::size_t OccurrenceScan::firstIn(std::string_view line, std::string_view read
   }
   // An occurrence that runs past the line's end belongs to no line; nor
   // does any later one begin in this line and end within it.
-  if (none_ || next_ + finder_.size() > line.data() + line.size()) return std::string_view::npos;
+  const char* lineEnd = line.data() + line.size();
+  if (none_ || next_ > lineEnd || static_cast<std::size_t>(lineEnd - next_) < finder_.size())
+    return std::string_view::npos;
   return static_cast<std::size_t>(next_ - line.data());
 }
 
