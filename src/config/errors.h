@@ -20,7 +20,6 @@ enum ErrorCode : int {
   kErrNone = 0,
   kErrAreaDefinitions = -51,      // 205
   kErrSectionFileLost = -52,      // 204
-  kErrHandoffWrite = -53,         // 203
   kErrHeraldowFailed = -54,       // 202
   kErrListNotCreated = -56,       // 200
   kErrListWriteFailed = -57,      // 199
@@ -49,7 +48,6 @@ enum ErrorCode : int {
   kErrMaximusCtl = -43,           // 213
   kErrResultFile = -42,           // 214
   kErrTempFile = -41,             // 215
-  kErrHandoffCreate = -40,        // 216
   kErrFilesBbsTooLong = -39,      // 217
   kErrFilesBbsMemory = -38,       // 218
   kErrFilesBbsMissing = -37,      // 219

@@ -5,10 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 
 #include "platform/case_lookup.h"
-#include "platform/clock.h"
 #include "platform/host_path.h"
 
 namespace heraldo {
@@ -98,19 +96,6 @@ bool renameFile(std::string_view boardPath, std::string_view newBoardPath) {
 bool fileExists(std::string_view boardPath) {
   struct stat st;
   return ::stat(hostPath(boardPath).c_str(), &st) == 0;
-}
-
-std::string createFreshFile(BinaryFile& file, std::string_view prefix) {
-  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::mt19937_64 random(entropySeed());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name(prefix);
-    for (int i = 0; i < 8; ++i) name += digits[random() % 36];
-    name += ".tmp";
-    if (file.open(name, BinaryFile::Mode::CreateExclusive)) return name;
-    if (errno != EEXIST) break;
-  }
-  return {};
 }
 
 }  // namespace heraldo

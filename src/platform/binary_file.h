@@ -51,9 +51,4 @@ bool removeFile(std::string_view boardPath);
 bool renameFile(std::string_view boardPath, std::string_view newBoardPath);
 bool fileExists(std::string_view boardPath);
 
-// Creates a file exclusively under a fresh relative name in the current
-// directory (never opening a file someone else placed there) and returns its
-// name; empty when no such file could be made.
-std::string createFreshFile(BinaryFile& file, std::string_view prefix);
-
 }  // namespace heraldo

@@ -117,22 +117,5 @@ TEST(TextWriter, WritesCrLfAndReportsLostWrites) {
   EXPECT_FALSE(below.create(dir / "out.txt/sub.txt"));  // a path below a regular file
 }
 
-TEST(CreateFreshFile, ExclusiveRelativeNames) {
-  test::TempDir dir;
-  char cwd[4096];
-  ASSERT_TRUE(::getcwd(cwd, sizeof cwd));
-  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
-  BinaryFile a, b;
-  std::string nameA = createFreshFile(a, "HRL");
-  std::string nameB = createFreshFile(b, "HRL");
-  EXPECT_EQ(::chdir(cwd), 0);
-  ASSERT_FALSE(nameA.empty());
-  EXPECT_NE(nameA, nameB);
-  EXPECT_EQ(nameA.find('/'), std::string::npos);
-  EXPECT_TRUE(a.write("xy", 2));
-  EXPECT_TRUE(a.close());
-  EXPECT_EQ(test::readFile(dir / nameA), "xy");
-}
-
 }  // namespace
 }  // namespace heraldo
