@@ -67,8 +67,9 @@ class SnapshotCommit {
   Status finish() {
     if (!open_) return Status::ok();
     open_ = false;
-    bool ok = (!touched_ || snapshot_.sync()) & snapshot_.close();
-    return ok ? Status::ok() : Status(kErrSnapshotCreate, path_);
+    const bool synced = !touched_ || snapshot_.sync();
+    const bool closed = snapshot_.close();  // closed in any case
+    return synced && closed ? Status::ok() : Status(kErrSnapshotCreate, path_);
   }
 
  private:
