@@ -196,6 +196,14 @@ TEST_F(AnnounceEndToEnd, FailingOrMissingHeraldowQueuesTheMessagesUntilTheNextRu
     EXPECT_NE(run.output.find("Announcements wait in heraldo\\ (1 item)"), std::string::npos)
         << run.output;
 
+    // Every run says so while something waits; an init meanwhile changes
+    // nothing of what waits.
+    test::RunOptions options;
+    options.cwd = dir / "board";
+    test::RunResult init = test::runProgram(dir / "bin/heraldo", {"init"}, options);
+    EXPECT_EQ(init.status, 0) << init.output;
+    EXPECT_NE(init.output.find("Announcements wait in heraldo\\ (1 item)"), std::string::npos) << init.output;
+
     // heraldow mended: the next run delivers what waits, once, and finds
     // nothing new.
     fs::remove(dir / "received.bin");
