@@ -5,16 +5,20 @@
 namespace heraldo {
 
 Status textInputStatus(const TextReader& reader) {
-  switch (reader.problem()) {
+  return textInputStatus(reader.problem(), reader.path(), reader.linesRead());
+}
+
+Status textInputStatus(TextProblem problem, const std::string& path, std::uint64_t linesRead) {
+  switch (problem) {
     case TextProblem::None:
     case TextProblem::CannotOpen:
       return Status::ok();
     case TextProblem::NotRegularFile:
-      return Status(kErrNotRegularFile, reader.path());
+      return Status(kErrNotRegularFile, path);
     case TextProblem::LineTooLong:
-      return Status(kErrLineTooLong, "Line " + std::to_string(reader.linesRead() + 1) + " of " + reader.path());
+      return Status(kErrLineTooLong, "Line " + std::to_string(linesRead + 1) + " of " + path);
     case TextProblem::ReadFailed:
-      return Status(kErrReadFailed, reader.path());
+      return Status(kErrReadFailed, path);
   }
   return Status::ok();
 }

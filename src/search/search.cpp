@@ -5,7 +5,8 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "config/errors.h"
-#include "search/list_file.h"
+#include "config/text_input_errors.h"
+#include "platform/regular_file_reader.h"
 #include "search/list_text.h"
 #include "search/reading_loop.h"
 #include "search/result_file.h"
@@ -30,9 +31,9 @@ SearchOutcome runSearch(const Settings& settings, std::uint32_t& startMark) {
 
   // The list is opened before the result file, so that a missing list
   // leaves the results of an earlier search untouched.
-  ListFile allFiles;
+  RegularFileReader allFiles;
   if (config.alllistname.empty() || !allFiles.open(config.alllistname)) {
-    if (Status problem = listStatus(allFiles.problem(), allFiles.path(), 0); !problem)
+    if (Status problem = textInputStatus(allFiles.problem(), allFiles.path(), 0); !problem)
       return SearchOutcome{problem};
     return SearchOutcome{kErrAllList};
   }
@@ -45,7 +46,7 @@ SearchOutcome runSearch(const Settings& settings, std::uint32_t& startMark) {
                             [&result](std::string_view text) { result.write(text); }};
   const SearchSummary summary = searchAllFilesList(list, request, output);
   result.close();
-  if (Status problem = listStatus(listText.problem(), allFiles.path(), listText.linesRead()); !problem)
+  if (Status problem = textInputStatus(listText.problem(), allFiles.path(), listText.linesRead()); !problem)
     return SearchOutcome{problem};
   return SearchOutcome{Status::ok(), summary.end == SearchEnd::Quit};
 }

@@ -1,4 +1,4 @@
-#include "search/list_file.h"
+#include "platform/regular_file_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 
 namespace heraldo {
 
-bool ListFile::open(std::string_view boardPath) {
+bool RegularFileReader::open(std::string_view boardPath) {
   close();
   path_ = std::string(boardPath);
   // Opened without waiting, and looked at before anything is read; reading
@@ -28,7 +28,7 @@ bool ListFile::open(std::string_view boardPath) {
   return fd_ >= 0;
 }
 
-std::ptrdiff_t ListFile::read(char* into, std::size_t room) {
+std::ptrdiff_t RegularFileReader::read(char* into, std::size_t room) {
   if (fd_ < 0) return -1;
   ssize_t got;
   do {
@@ -37,24 +37,9 @@ std::ptrdiff_t ListFile::read(char* into, std::size_t room) {
   return got;
 }
 
-void ListFile::close() {
+void RegularFileReader::close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-}
-
-Status listStatus(TextProblem problem, const std::string& path, std::uint64_t linesRead) {
-  switch (problem) {
-    case TextProblem::None:
-    case TextProblem::CannotOpen:
-      return Status::ok();
-    case TextProblem::NotRegularFile:
-      return Status(kErrNotRegularFile, path);
-    case TextProblem::LineTooLong:
-      return Status(kErrLineTooLong, "Line " + std::to_string(linesRead + 1) + " of " + path);
-    case TextProblem::ReadFailed:
-      return Status(kErrReadFailed, path);
-  }
-  return Status::ok();
 }
 
 }  // namespace heraldo

@@ -1,23 +1,21 @@
 #pragma once
-// The all-files list file as the search opens and reads it: a regular file
-// only (a directory, device or pipe in its place is refused unread, and a
-// pipe is never waited on), read in whatever blocks ListText asks for.
+// A regular file read in whatever blocks its reader asks for: a directory,
+// device or pipe in its place is refused unread, and a pipe is never waited
+// on. The search reads the all-files list this way.
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "config/errors.h"
 #include "platform/text_file.h"
 
 namespace heraldo {
 
-class ListFile {
+class RegularFileReader {
  public:
-  ListFile() = default;
-  ~ListFile() { close(); }
-  ListFile(const ListFile&) = delete;
-  ListFile& operator=(const ListFile&) = delete;
+  RegularFileReader() = default;
+  ~RegularFileReader() { close(); }
+  RegularFileReader(const RegularFileReader&) = delete;
+  RegularFileReader& operator=(const RegularFileReader&) = delete;
 
   // False when the file cannot be opened or is not a regular file (see
   // problem()).
@@ -36,10 +34,5 @@ class ListFile {
   TextProblem problem_ = TextProblem::None;
   std::string path_;
 };
-
-// A problem met with the list as the failure it is for every text input of
-// the board (ok for none, and for a file that merely cannot be opened);
-// `linesRead` counts the lines read before it.
-Status listStatus(TextProblem problem, const std::string& path, std::uint64_t linesRead);
 
 }  // namespace heraldo
