@@ -122,16 +122,18 @@ Status AnnounceRun::commit() {
   }
   std::vector<QueueEntry> waiting;
   if (!listQueue(s.queueDir(), waiting)) return s.writingFailed(errno);
-  std::uint32_t number = nextQueueNumber(waiting);
-  for (;;) {
+  for (std::uint32_t number = nextQueueNumber(waiting);; ++number) {
+    if (number == 0) {  // every number is taken: never replace an item
+      s.item.discard();
+      return s.writingFailed(EEXIST);
+    }
     int error = 0;
     switch (s.item.commit(queueItemName(number), error)) {
       case NewFile::LinkResult::Linked:
         s.committed = QueueEntry{number, queueItemName(number)};
         return commitQueuedFiles(s.queueDir(), *s.committed);
       case NewFile::LinkResult::NameTaken:
-        ++number;  // only another program could have made it: never replace it
-        break;
+        break;  // only another program could have made it: never replace it
       case NewFile::LinkResult::Failed:
         s.item.discard();
         return s.writingFailed(error);

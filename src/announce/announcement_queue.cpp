@@ -1,6 +1,7 @@
 #include "announce/announcement_queue.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -20,18 +21,26 @@ namespace {
 constexpr std::string_view kItemPrefix = "QUEUED.";
 constexpr std::string_view kHandoffPrefix = "HANDOFF.";
 
-// The number of a queue item's name: "QUEUED." and decimal digits only.
+// The number of a queue item's name: "QUEUED." and decimal digits only,
+// 1 to 4294967295.
 std::optional<std::uint32_t> itemNumber(std::string_view name) {
-  if (name.size() <= kItemPrefix.size() || name.size() > kItemPrefix.size() + 9 ||
+  if (name.size() <= kItemPrefix.size() || name.size() > kItemPrefix.size() + 10 ||
       !equalsIgnoringCase(name.substr(0, kItemPrefix.size()), kItemPrefix))
     return std::nullopt;
-  std::uint32_t number = 0;
+  std::uint64_t number = 0;
   for (char c : name.substr(kItemPrefix.size())) {
     if (c < '0' || c > '9') return std::nullopt;
-    number = number * 10 + static_cast<std::uint32_t>(c - '0');
+    number = number * 10 + static_cast<std::uint64_t>(c - '0');
   }
-  if (number == 0) return std::nullopt;
-  return number;
+  if (number == 0 || number > UINT32_MAX) return std::nullopt;
+  return static_cast<std::uint32_t>(number);
+}
+
+// heraldo could not hand the item's messages over; they wait.
+Status handoffNotWritten(const std::string& itemPath, const std::string& handoffPath, int error) {
+  return Status(kErrHeraldowFailed, itemPath,
+                "the hand-off file " + handoffPath + " couldn't be written (" +
+                    std::strerror(error != 0 ? error : EIO) + ")");
 }
 
 // A damaged item never blocks the queue: it is renamed, and the sysop told.
@@ -122,7 +131,7 @@ bool listQueue(const std::string& filebasedir, std::vector<QueueEntry>& entries)
 }
 
 std::uint32_t nextQueueNumber(const std::vector<QueueEntry>& entries) {
-  return entries.empty() ? 1 : entries.back().number + 1;
+  return entries.empty() ? 1 : entries.back().number + 1;  // 0 once the numbers are used up
 }
 
 Status commitQueuedFiles(const std::string& filebasedir, const QueueEntry& item) {
@@ -157,7 +166,7 @@ Delivery deliverQueueItem(const Settings& settings, const QueueEntry& item, cons
   ReplacedFile handoff;
   const std::string handoffPath = filebasedir + std::string(kHandoffPrefix) + std::to_string(item.number);
   if (!handoff.open(handoffPath)) {
-    delivery.problem = Status(kErrQueueWrite, filebasedir, std::strerror(handoff.error()));
+    delivery.problem = handoffNotWritten(itemPath, handoffPath, handoff.error());
     return delivery;
   }
   HandoffFromItem from{settings, itemPath, handoff, delivery};
@@ -175,8 +184,7 @@ Delivery deliverQueueItem(const Settings& settings, const QueueEntry& item, cons
   }
   if (delivery.messages > 0) {
     if (!handoff.commit()) {
-      const int error = handoff.error();
-      delivery.problem = Status(kErrQueueWrite, filebasedir, std::strerror(error != 0 ? error : EIO));
+      delivery.problem = handoffNotWritten(itemPath, handoffPath, handoff.error());
       return delivery;
     }
     const std::string handoffHostPath = handoff.targetPath();

@@ -98,6 +98,15 @@ TEST_F(QueueItemTest, QueueListsItemsOldestFirstAndSetsDamagedOnesAside) {
   EXPECT_EQ(entries[1].name, "QUEUED.10");
   EXPECT_EQ(nextQueueNumber(entries), 11u);
 
+  // The highest number, and one above it that no item can have.
+  test::writeFile(dir / "QUEUED.4294967295", "");
+  test::writeFile(dir / "QUEUED.4294967296", "");
+  std::vector<QueueEntry> full;
+  ASSERT_TRUE(listQueue(dir / "", full));
+  ASSERT_EQ(full.size(), 3u);
+  EXPECT_EQ(full.back().number, 4294967295u);
+  EXPECT_EQ(nextQueueNumber(full), 0u) << "numbers used up";
+
   Status damaged = commitQueuedFiles(dir / "", entries[1]);
   EXPECT_EQ(damaged.code(), kErrQueueItemDamaged);
   EXPECT_TRUE(test::exists(dir / "QUEUED.10.BAD"));
