@@ -217,10 +217,11 @@ board_run() { # areas: times the commands on a board of that many areas; fills p
   # in the cache as for them.
   walk=$(measure "" find "$board/files" -type f -printf '%s %T@ %p\n')
   r=$(measure "" "$heraldo" announce); peak[$areas,announce]=$(rss "$r")
-  walk=$(best "$walk" "$(measure "" find "$board/files" -type f -printf '%s %T@ %p\n')")
+  # Checked before the next measurement writes its own out.txt.
   local announced
-  announced=$(grep -a -o '[0-9]* Files\? announced' out.txt | awk '{ n += $1 } END { print n + 0 }')
+  announced=$({ grep -a -o '[0-9]* Files\? announced' out.txt || true; } | awk '{ n += $1 } END { print n + 0 }')
   [ "$announced" = 0 ] || { echo "announce after init announced $announced files"; exit 1; }
+  walk=$(best "$walk" "$(measure "" find "$board/files" -type f -printf '%s %T@ %p\n')")
   if [ "$areas" = "$board_large" ]; then
     row "find walk over $((areas * board_files)) files" "$walk"
     row "announce, nothing new, $areas areas" "$r" "$walk"
@@ -240,7 +241,7 @@ board_run() { # areas: times the commands on a board of that many areas; fills p
   r=$(measure restore_snapshots "$heraldo" announce)
   peak[$areas,announce-new]=$(rss "$r")
   peak[$areas,heraldow]=$(sort -n "$work/heraldow-rss.txt" | tail -1)
-  announced=$(grep -a -o '[0-9]* Files\? announced' out.txt | awk '{ n += $1 } END { print n + 0 }')
+  announced=$({ grep -a -o '[0-9]* Files\? announced' out.txt || true; } | awk '{ n += $1 } END { print n + 0 }')
   [ "$announced" = "$added" ] || { echo "announced $announced of $added new files"; exit 1; }
   # search over this board's all-files list
   search_setup "$board/search" archive "$board/ALLFILES.TXT"
