@@ -101,13 +101,14 @@ Status AnnounceRun::announceGroup(const GroupConfig& group, std::uint32_t newFil
                                 std::uint32_t sizeKb, const std::string& tempInfPath) {
   const GroupText text = readGroupText(group, tempInfPath, newFiles, sizeKb);
   for (const AnnounceTarget& target : announceTargets(state_->settings, group)) {
-    std::vector<std::string> parts =
-        announcementTexts(text, state_->settings.config.origin, target.address);
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-      Status status = state_->appendMessage(
-          partSubject(group.subject, i + 1, parts.size(), kSubjectWidth), target, parts[i]);
-      if (!status) return status;
-    }
+    Status status;
+    announcementTexts(text, state_->settings.config.origin, target.address,
+                      [&](const std::string& part, std::size_t number, std::size_t parts) {
+                        status = state_->appendMessage(partSubject(group.subject, number, parts, kSubjectWidth),
+                                                       target, part);
+                        return status.isOk();
+                      });
+    if (!status) return status;
   }
   return Status::ok();
 }

@@ -10,26 +10,25 @@ std::string cutBlock(std::string_view block, std::size_t max) {
   return std::string(block.substr(0, max - 1)) + '\r';
 }
 
-std::vector<std::string> splitFileBlocks(const SectionFile& section, std::size_t room) {
-  const std::size_t space = room - 1;  // the closing empty line of every block
-  std::vector<std::string> blocks;
-  std::string current;
-  for (const SectionUnit& unit : section.units) {
-    std::string text = unit.opening + unit.entry;
-    if (!current.empty() && current.size() + text.size() > space) {
-      blocks.push_back(current + '\r');
-      current.clear();
-    }
-    if (current.empty()) {
-      // A part that starts inside an area shows which area it is.
-      if (unit.opening.empty() && unit.area != SectionUnit::kNoArea)
-        text = section.areaHeaders[unit.area] + text;
-      text = cutBlock(text, space);
-    }
-    current += text;
+void BlockSplitter::unit(const SectionUnit& unit, const std::string& areaHeader) {
+  std::string text = unit.opening + unit.entry;
+  if (!current_.empty() && current_.size() + text.size() > space_) {
+    emit_(current_ + '\r');
+    emitted_ = true;
+    current_.clear();
   }
-  if (!current.empty() || blocks.empty()) blocks.push_back(current + '\r');
-  return blocks;
+  if (current_.empty()) {
+    // A part that starts inside an area shows which area it is.
+    if (unit.opening.empty() && unit.inArea) text = areaHeader + text;
+    text = cutBlock(text, space_);
+  }
+  current_ += text;
+}
+
+void BlockSplitter::end() {
+  if (!current_.empty() || !emitted_) emit_(current_ + '\r');
+  current_.clear();
+  emitted_ = true;
 }
 
 std::string partSubject(std::string_view subject, std::size_t part, std::size_t parts,

@@ -5,9 +5,9 @@
 // entry; a part that starts inside an area repeats the area's section
 // header. Every entry goes into exactly one part.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "announce/section_file.h"
 
@@ -19,10 +19,25 @@ namespace heraldo {
 // message.
 std::string cutBlock(std::string_view block, std::size_t max);
 
-// The file blocks of the parts, each at most `room` bytes including its
-// closing empty line (room >= 1). A unit that would overrun a part on its
-// own is cut to fit by cutBlock; there is always at least one part.
-std::vector<std::string> splitFileBlocks(const SectionFile& section, std::size_t room);
+// Gathers the units of a section file, given in order, into the file blocks
+// of the parts, each at most `room` bytes including its closing empty line
+// (room >= 1), and hands each block on as it is complete. A unit that would
+// overrun a part on its own is cut to fit by cutBlock; there is always at
+// least one part.
+class BlockSplitter {
+ public:
+  BlockSplitter(std::size_t room, std::function<void(std::string block)> emit)
+      : space_(room - 1), emit_(std::move(emit)) {}
+  void unit(const SectionUnit& unit, const std::string& areaHeader);
+  // After the last unit.
+  void end();
+
+ private:
+  std::size_t space_;  // room less the closing empty line of every block
+  std::function<void(std::string block)> emit_;
+  std::string current_;
+  bool emitted_ = false;
+};
 
 // The subject of part `part` of `parts`: the subject followed by
 // " (part/parts)", the subject cut so that the whole fits `width`

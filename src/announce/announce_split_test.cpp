@@ -24,6 +24,37 @@ std::string joined(const std::vector<std::string>& lines) {
   return text;
 }
 
+struct ParsedUnit {
+  SectionUnit unit;
+  std::string areaHeader;
+};
+
+// The units of the lines as the parser hands them over.
+std::vector<ParsedUnit> parse(const std::vector<std::string>& lines) {
+  std::vector<ParsedUnit> units;
+  SectionParser parser([&units](const SectionUnit& unit, const std::string& areaHeader) {
+    units.push_back({unit, areaHeader});
+  });
+  for (const std::string& line : lines) parser.line(line);
+  parser.end();
+  return units;
+}
+
+// The units put back together, with the closing empty line of the copy.
+std::string wholeBlock(const std::vector<ParsedUnit>& units) {
+  std::string block;
+  for (const ParsedUnit& u : units) block += u.unit.opening + u.unit.entry;
+  return block + '\r';
+}
+
+std::vector<std::string> split(const std::vector<std::string>& lines, std::size_t room) {
+  std::vector<std::string> blocks;
+  BlockSplitter splitter(room, [&blocks](std::string block) { blocks.push_back(std::move(block)); });
+  for (const ParsedUnit& u : parse(lines)) splitter.unit(u.unit, u.areaHeader);
+  splitter.end();
+  return blocks;
+}
+
 TEST(SectionFile, UnitsAreHeadersWithTheirEntries) {
   for (bool left : {false, true}) {
     std::vector<std::string> lines;
@@ -34,16 +65,17 @@ TEST(SectionFile, UnitsAreHeadersWithTheirEntries) {
     // A description made of '=' is no rule: the header needs its three lines.
     append(lines, {"C.ZIP         2k 01-01-95  Third", "                             " + std::string(76, '=')});
 
-    SectionFile section = parseSectionLines(lines);
-    ASSERT_EQ(section.units.size(), 3u) << left;
-    ASSERT_EQ(section.areaHeaders.size(), 2u);
-    EXPECT_EQ(section.units[0].opening, section.areaHeaders[0]);
-    EXPECT_EQ(section.units[0].entry, joined({lines[6], lines[7]}));
-    EXPECT_EQ(section.units[1].opening, "");
-    EXPECT_EQ(section.units[1].area, 0u);
-    EXPECT_EQ(section.units[2].opening, joined(areaHeader("GAMES", left)));
-    EXPECT_EQ(section.units[2].area, 1u);
-    EXPECT_EQ(section.wholeBlock(), joined(lines) + '\r');
+    std::vector<ParsedUnit> units = parse(lines);
+    ASSERT_EQ(units.size(), 3u) << left;
+    EXPECT_EQ(units[0].unit.opening, joined(areaHeader("UTILS", left)));
+    EXPECT_EQ(units[0].areaHeader, units[0].unit.opening);
+    EXPECT_EQ(units[0].unit.entry, joined({lines[6], lines[7]}));
+    EXPECT_EQ(units[1].unit.opening, "");
+    EXPECT_TRUE(units[1].unit.inArea);
+    EXPECT_EQ(units[1].areaHeader, units[0].unit.opening);
+    EXPECT_EQ(units[2].unit.opening, joined(areaHeader("GAMES", left)));
+    EXPECT_EQ(units[2].areaHeader, units[2].unit.opening);
+    EXPECT_EQ(wholeBlock(units), joined(lines) + '\r');
   }
 }
 
@@ -54,9 +86,10 @@ TEST(SectionFile, OddLinesStayInOrder) {
   append(lines, areaHeader("A", false));
   append(lines, {"Y.ZIP  1k", "", "   cont"});
   append(lines, areaHeader("B", false));
-  SectionFile section = parseSectionLines(lines);
-  EXPECT_EQ(section.wholeBlock(), joined(lines) + '\r');
-  EXPECT_EQ(section.units.front().area, SectionUnit::kNoArea);
+  std::vector<ParsedUnit> units = parse(lines);
+  EXPECT_EQ(wholeBlock(units), joined(lines) + '\r');
+  EXPECT_FALSE(units.front().unit.inArea);
+  EXPECT_EQ(units.front().areaHeader, "");
 }
 
 TEST(CutBlock, KeepsWholeLinesWhenItCan) {
@@ -66,7 +99,7 @@ TEST(CutBlock, KeepsWholeLinesWhenItCan) {
   EXPECT_EQ(cutBlock("abc\r", 0), "");
 }
 
-TEST(SplitFileBlocks, EntriesGoIntoExactlyOnePartAndPartsRepeatTheirAreaHeader) {
+TEST(BlockSplitter, EntriesGoIntoExactlyOnePartAndPartsRepeatTheirAreaHeader) {
   std::vector<std::string> lines;
   std::vector<std::string> names;
   for (int area = 0; area < 3; ++area) {
@@ -77,9 +110,8 @@ TEST(SplitFileBlocks, EntriesGoIntoExactlyOnePartAndPartsRepeatTheirAreaHeader) 
                                                                 std::to_string(i)});
     }
   }
-  SectionFile section = parseSectionLines(lines);
   const std::size_t room = 700;
-  std::vector<std::string> blocks = splitFileBlocks(section, room);
+  std::vector<std::string> blocks = split(lines, room);
   ASSERT_GT(blocks.size(), 5u);
 
   std::string entriesSeen;
@@ -96,16 +128,18 @@ TEST(SplitFileBlocks, EntriesGoIntoExactlyOnePartAndPartsRepeatTheirAreaHeader) 
     EXPECT_EQ(entriesSeen.find("\r" + name + " ", first + 1), std::string::npos) << name;
   }
   // One part when everything fits: the whole block, unchanged.
-  EXPECT_EQ(splitFileBlocks(section, 1000000), std::vector<std::string>{section.wholeBlock()});
+  EXPECT_EQ(split(lines, 1000000), std::vector<std::string>{wholeBlock(parse(lines))});
+  // No unit at all: one empty block.
+  EXPECT_EQ(split({}, 10), std::vector<std::string>{"\r"});
 }
 
-TEST(SplitFileBlocks, AnEntryTooLongForAnyPartIsCutToFit) {
+TEST(BlockSplitter, AnEntryTooLongForAnyPartIsCutToFit) {
   std::vector<std::string> lines = areaHeader("BIG", false);
   lines.push_back("SMALL.ZIP   1k");
   lines.push_back("HUGE.ZIP    1k");
   for (int i = 0; i < 100; ++i) lines.push_back("                             " + std::string(40, 'h'));
   lines.push_back("AFTER.ZIP   1k");
-  std::vector<std::string> blocks = splitFileBlocks(parseSectionLines(lines), 1000);
+  std::vector<std::string> blocks = split(lines, 1000);
   ASSERT_EQ(blocks.size(), 2u);
   for (const std::string& block : blocks) EXPECT_LE(block.size(), 1000u);
   EXPECT_NE(blocks[0].find("\rSMALL.ZIP"), std::string::npos);

@@ -1,5 +1,7 @@
 #include "announce/section_file.h"
 
+#include <vector>
+
 #include "announce/text_blocks.h"
 #include "formats/section_layout.h"
 
@@ -17,45 +19,64 @@ std::string takeTrailingEmptyLines(std::string& text) {
   return empties;
 }
 
+constexpr std::size_t kHeaderCoreLines = 3;
+
 }  // namespace
 
-std::string SectionFile::wholeBlock() const {
-  std::string block;
-  for (const SectionUnit& unit : units) block += unit.opening + unit.entry;
-  return block + '\r';
+void SectionParser::line(std::string text) {
+  window_.push_back(std::move(text));
+  if (window_.size() == kHeaderCoreLines) decideFirst();
 }
 
-SectionFile parseSectionLines(const std::vector<std::string>& lines) {
-  SectionFile section;
-  SectionUnit current;
-  auto finishUnit = [&] {
-    if (current.size() > 0) section.units.push_back(current);
-    current = SectionUnit{{}, {}, current.area};
-  };
-  std::size_t i = 0;
-  while (i < lines.size()) {
-    if (isAreaHeaderCore(lines, i)) {
-      std::string header = takeTrailingEmptyLines(current.entry);
-      finishUnit();
-      for (std::size_t end = i + 3; i < end; ++i) header += lines[i] + '\r';
-      while (i < lines.size() && lines[i].empty()) header += lines[i++] + '\r';
-      section.areaHeaders.push_back(header);
-      current.opening = header;
-      current.area = section.areaHeaders.size() - 1;
-      continue;
-    }
-    if (startsListEntry(lines[i]) && !current.entry.empty()) finishUnit();
-    current.entry += lines[i++] + '\r';
+void SectionParser::end() {
+  while (!window_.empty()) {
+    plainLine(std::move(window_.front()));
+    window_.pop_front();
   }
   finishUnit();
-  return section;
 }
 
-bool readSectionFile(std::string_view boardPath, SectionFile& section) {
-  std::vector<std::string> lines;
+// The first line of a full window: a section header's first line, or a
+// line of the unit being read.
+void SectionParser::decideFirst() {
+  const std::vector<std::string> core(window_.begin(), window_.end());
+  if (!isAreaHeaderCore(core, 0)) {
+    plainLine(std::move(window_.front()));
+    window_.pop_front();
+    return;
+  }
+  std::string header = takeTrailingEmptyLines(current_.entry);
+  finishUnit();
+  for (const std::string& text : core) header += text + '\r';
+  window_.clear();
+  current_.opening = header;
+  current_.inArea = true;
+  areaHeader_ = std::move(header);
+  afterHeader_ = true;
+}
+
+void SectionParser::plainLine(std::string text) {
+  if (afterHeader_ && text.empty()) {
+    current_.opening += '\r';
+    areaHeader_ += '\r';
+    return;
+  }
+  afterHeader_ = false;
+  if (startsListEntry(text) && !current_.entry.empty()) finishUnit();
+  current_.entry += text + '\r';
+}
+
+void SectionParser::finishUnit() {
+  if (current_.size() > 0) visit_(current_, areaHeader_);
+  current_ = SectionUnit{{}, {}, current_.inArea};
+}
+
+bool forEachSectionUnit(std::string_view boardPath, const SectionUnitVisit& visit) {
+  SectionParser parser(visit);
   Status problem;
-  if (!readMessageLines(boardPath, lines, problem)) return false;
-  section = parseSectionLines(lines);
+  if (!forEachMessageLine(boardPath, [&parser](std::string line) { parser.line(std::move(line)); }, problem))
+    return false;
+  parser.end();
   return true;
 }
 

@@ -1,41 +1,54 @@
 #pragma once
 // A group's section file (TEMP.INF, laid out as formats/section_layout.h
-// says) seen as the units an announcement may be cut between.
+// says) seen as the units an announcement may be cut between, read one unit
+// at a time so that a long file is never held whole.
 //
 // Invariant: the units partition the file's lines in order, so that the
 // units' texts put one after the other give the whole file.
-#include <cstddef>
+#include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace heraldo {
 
 struct SectionUnit {
-  static constexpr std::size_t kNoArea = static_cast<std::size_t>(-1);
   // The area section header in front of the area's first entry, otherwise
   // empty; lines end in CR.
   std::string opening;
   // One entry (or, before the first entry, whatever lines stand there).
   std::string entry;
-  // Index into SectionFile::areaHeaders; kNoArea before the first header.
-  std::size_t area = kNoArea;
+  // False before the first area section header.
+  bool inArea = false;
 
   std::size_t size() const { return opening.size() + entry.size(); }
 };
 
-struct SectionFile {
-  std::vector<std::string> areaHeaders;
-  std::vector<SectionUnit> units;
+// The unit and the section header of its area (empty before the first).
+using SectionUnitVisit = std::function<void(const SectionUnit& unit, const std::string& areaHeader)>;
 
-  // The file as one message block: every line with CR, then the closing
-  // empty line of the copy.
-  std::string wholeBlock() const;
+// Turns the file's lines, given one at a time, into units.
+class SectionParser {
+ public:
+  explicit SectionParser(SectionUnitVisit visit) : visit_(std::move(visit)) {}
+  void line(std::string text);
+  // After the last line.
+  void end();
+
+ private:
+  void decideFirst();
+  void plainLine(std::string text);
+  void finishUnit();
+
+  SectionUnitVisit visit_;
+  std::deque<std::string> window_;  // lines not decided yet: a header needs three
+  SectionUnit current_;
+  std::string areaHeader_;
+  bool afterHeader_ = false;  // empty lines still belong to the header
 };
 
-SectionFile parseSectionLines(const std::vector<std::string>& lines);
-
-// False when the file cannot be opened.
-bool readSectionFile(std::string_view boardPath, SectionFile& section);
+// Reads the file's units. False when it cannot be opened or read as text
+// (then a caller takes it as no section file at all).
+bool forEachSectionUnit(std::string_view boardPath, const SectionUnitVisit& visit);
 
 }  // namespace heraldo

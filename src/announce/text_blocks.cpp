@@ -8,8 +8,8 @@
 
 namespace heraldo {
 
-bool readMessageLines(std::string_view boardPath, std::vector<std::string>& lines, Status& problem) {
-  lines.clear();
+bool forEachMessageLine(std::string_view boardPath, const std::function<void(std::string)>& visit,
+                        Status& problem) {
   problem = Status::ok();
   if (boardPath.empty()) return false;
   TextReader reader;
@@ -20,10 +20,15 @@ bool readMessageLines(std::string_view boardPath, std::vector<std::string>& line
   std::string line;
   while (reader.readLine(line)) {
     line.resize(std::min(line.size(), line.find('\0')));
-    lines.push_back(line);
+    visit(line);
   }
   problem = textInputStatus(reader);
   return problem.isOk();
+}
+
+bool readMessageLines(std::string_view boardPath, std::vector<std::string>& lines, Status& problem) {
+  lines.clear();
+  return forEachMessageLine(boardPath, [&lines](std::string line) { lines.push_back(std::move(line)); }, problem);
 }
 
 std::string copyFileBlock(std::string_view boardPath) {

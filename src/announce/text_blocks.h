@@ -2,6 +2,7 @@
 // The pieces of an announcement text. Message texts end their lines with a
 // single CR and hold no NUL (the NUL ends the message in the hand-off file).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ std::string copyFileBlock(std::string_view boardPath);
 // each cut at its first NUL. False when the file cannot be opened or the
 // name is empty, or when it cannot be read as text: then `problem` says why.
 bool readMessageLines(std::string_view boardPath, std::vector<std::string>& lines, Status& problem);
+// The same lines handed over one at a time, for a file that need not be
+// held whole (the lines before a problem are handed over too).
+bool forEachMessageLine(std::string_view boardPath, const std::function<void(std::string)>& visit,
+                        Status& problem);
 
 // "*** Total: <K>k in <N> file[s] ***" CR.
 std::string totalsLine(std::uint32_t sizeKb, std::uint32_t newFiles);
