@@ -89,6 +89,13 @@ bool createMissingFiles(const std::string& name, const JamFileNames& files, Open
     std::int64_t headerSize = hasHeader ? fileSize(files.header) : 0;
     bool empty = (headerSize == 0 || headerSize == static_cast<std::int64_t>(kJamBaseHeaderSize)) &&
                  (!hasText || fileSize(files.text) == 0) && (!hasIndex || fileSize(files.index) == 0);
+    // Another writer may have made the base and stored in it between the
+    // looks above. Writers never remove a file, so all three there now is a
+    // base (its last-read file is made below if need be).
+    const bool madeMeanwhile = pathKind(files.header) != PathKind::Missing &&
+                               pathKind(files.text) != PathKind::Missing &&
+                               pathKind(files.index) != PathKind::Missing;
+    if (!empty && madeMeanwhile) return createEmptyFile(files.lastread, why);
     if (!empty) {
       const std::string& missing = !hasHeader ? files.header : !hasText ? files.text : files.index;
       setWhy(why, "damaged JAM base " + name + ": " + missing + " is missing");

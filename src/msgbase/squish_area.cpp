@@ -83,6 +83,9 @@ bool createMissingFiles(const std::string& name, const SquishFileNames& files, O
     return createDataFile(files.data, name, why) && createIndexFile(files.index, why);
   if (hasData && holdsNoMessage(files.data)) return createIndexFile(files.index, why);
   if (hasIndex && indexIsEmpty(files.index)) return createDataFile(files.data, name, why);
+  // Another writer may have made the base and stored in it between the looks
+  // above. Writers never remove a file, so both files there now is a base.
+  if (pathKind(files.data) != PathKind::Missing && pathKind(files.index) != PathKind::Missing) return true;
   setWhy(why, "damaged Squish base " + name + ": " +
                   (hasData ? files.index : files.data) + " is missing");
   return false;
