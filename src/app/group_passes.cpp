@@ -18,6 +18,7 @@
 #include "platform/binary_file.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/dir_names.h"
 #include "platform/text_file.h"
 #include "scan/area_scan.h"
 #include "scan/area_stats.h"
@@ -68,10 +69,13 @@ class ProcessingRun {
     if (Status status = prepareCommand(); !status) return stop(status);
     const int passes = mode_ == RunMode::Init ? 1 : std::clamp(settings_.groupCount, 1, kMaxGroups);
     for (int g = 0; g < passes; ++g) {
-      if (Status status = groupPass(settings_.groups[static_cast<std::size_t>(g)]); !status)
+      if (Status status = groupPass(settings_.groups[static_cast<std::size_t>(g)]); !status) {
+        if (mode_ == RunMode::Init) syncDirectory(config_.filebasedir);  // the snapshots written so far
         return stop(status);
+      }
     }
     source_.reset();
+    if (mode_ == RunMode::Init) syncDirectory(config_.filebasedir);  // every snapshot's new name at once
     if (mode_ == RunMode::Announce) {
       if (Status status = announce_->commit(); !status) return stop(status);
     }

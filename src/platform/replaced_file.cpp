@@ -114,7 +114,7 @@ void ReplacedFile::writeText(std::string_view text) {
   if (buffer_.size() >= kBufferSize) flushBuffer();
 }
 
-bool ReplacedFile::commit() {
+bool ReplacedFile::commit(DirectorySync directorySync) {
   if (fd_ < 0) {
     fail(EBADF);
     return false;
@@ -132,7 +132,7 @@ bool ReplacedFile::commit() {
   // again): a kept listing takes the name on instead of being read anew,
   // so that init lists filebasedir once, not once per snapshot.
   noteCreated(target_);
-  syncDirectory(dir_);
+  if (directorySync == DirectorySync::Now) syncDirectory(dir_);
   return true;
 }
 

@@ -37,10 +37,14 @@ class ReplacedFile {
   // The first error number met (0: none).
   int error() const { return error_; }
 
+  // When the directory's new entry is made durable: at once, or by the
+  // caller's syncDirectory() after a whole series of files (init's
+  // snapshots), which saves a sync per file.
+  enum class DirectorySync { Now, ByCaller };
   // Flushes, syncs, renames over the target and syncs the directory. False
   // when anything failed: the temporary file is removed and the target is
   // left as it was. The object is done either way.
-  bool commit();
+  bool commit(DirectorySync directorySync = DirectorySync::Now);
   // Drops the new contents; the target is left as it was.
   void discard();
 

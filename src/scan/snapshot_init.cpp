@@ -26,7 +26,8 @@ Status writeAreaSnapshot(const AreaRecord& area, const Config& config) {
     if (snapshot.failed()) return kErrSnapshotCreate;
   }
   printProgress(initProgressEnd(files));
-  if (!snapshot.commit()) return kErrSnapshotCreate;
+  // The run syncs filebasedir once after the last snapshot.
+  if (!snapshot.commit(ReplacedFile::DirectorySync::ByCaller)) return kErrSnapshotCreate;
   return Status::ok();
 }
 
