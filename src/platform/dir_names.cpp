@@ -46,8 +46,11 @@ bool makeDirectory(std::string_view boardDir, int& error) {
 
 void syncDirectory(std::string_view boardDir) {
   std::string dir = hostPath(boardDir);
-  if (dir.empty()) dir = ".";
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  syncHostDirectory(dir.empty() ? "." : dir);
+}
+
+void syncHostDirectory(const std::string& hostDir) {
+  int fd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);

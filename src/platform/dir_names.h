@@ -29,5 +29,7 @@ bool makeDirectory(std::string_view boardDir, int& error);
 // removed). Some file systems cannot sync a directory: the change stands
 // all the same, and nothing is reported.
 void syncDirectory(std::string_view boardDir);
+// The same for a directory already given as a host path.
+void syncHostDirectory(const std::string& hostDir);
 
 }  // namespace heraldo

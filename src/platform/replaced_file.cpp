@@ -9,6 +9,7 @@
 
 #include "platform/case_lookup.h"
 #include "platform/clock.h"
+#include "platform/dir_names.h"
 #include "platform/host_path.h"
 
 namespace heraldo {
@@ -39,13 +40,6 @@ int createTemporary(const std::string& dir, std::string& path, int& error) {
   }
   path.clear();
   return -1;
-}
-
-void syncDirectory(const std::string& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);  // some file systems cannot sync a directory; the rename stands
-  ::close(fd);
 }
 
 }  // namespace
@@ -132,7 +126,7 @@ bool ReplacedFile::commit(DirectorySync directorySync) {
   // again): a kept listing takes the name on instead of being read anew,
   // so that init lists filebasedir once, not once per snapshot.
   noteCreated(target_);
-  if (directorySync == DirectorySync::Now) syncDirectory(dir_);
+  if (directorySync == DirectorySync::Now) syncHostDirectory(dir_);
   return true;
 }
 
