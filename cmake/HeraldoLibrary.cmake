@@ -21,6 +21,30 @@ function(heraldo_library folder)
   set(HERALDO_TEST_FOLDERS ${HERALDO_TEST_FOLDERS} ${folder} CACHE INTERNAL "")
 endfunction()
 
+# Every folder named in the layer file (lowest layer first, one line a layer,
+# '#' starts a comment) becomes its library, linked with every library of the
+# layers below it.
+function(heraldo_layered_libraries layer_file)
+  file(STRINGS ${layer_file} lines)
+  set(below "")
+  foreach(line ${lines})
+    string(REGEX REPLACE "#.*" "" line "${line}")
+    string(STRIP "${line}" line)
+    if(line STREQUAL "")
+      continue()
+    endif()
+    string(REGEX REPLACE "[ \t]+" ";" folders "${line}")
+    foreach(folder ${folders})
+      heraldo_library(${folder} ${below})
+    endforeach()
+    set(layer "")
+    foreach(folder ${folders})
+      list(PREPEND layer heraldo_${folder})
+    endforeach()
+    list(PREPEND below ${layer})
+  endforeach()
+endfunction()
+
 # A program: its main source and the one library it stands on.
 function(heraldo_program name source library)
   add_executable(${name} ${source})

@@ -10,9 +10,11 @@
 // before it goes on goes straight to reportError, so that it stands in its
 // place among the progress lines. The application layer prints fatal ones
 // and ends the run.
+#include <cassert>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace heraldo {
 
@@ -115,6 +117,32 @@ class Status {
   ErrorCode code_ = kErrNone;
   std::string subject_;
   std::string detail_;
+};
+
+// The outcome of a step that yields a value: the value, or the failure that
+// kept it from being made (never both, never neither).
+template <class T>
+class Result {
+ public:
+  Result(T value) : value_(std::move(value)) {}
+  Result(Status failure) : failure_(std::move(failure)) { assert(!failure_.isOk()); }
+  Result(ErrorCode code) : Result(Status(code)) {}
+
+  bool isOk() const { return value_.has_value(); }
+  explicit operator bool() const { return isOk(); }
+  // The failure; ok when there is a value.
+  const Status& status() const { return failure_; }
+
+  T& value() { assert(isOk()); return *value_; }
+  const T& value() const { assert(isOk()); return *value_; }
+  T& operator*() { return value(); }
+  const T& operator*() const { return value(); }
+  T* operator->() { return &value(); }
+  const T* operator->() const { return &value(); }
+
+ private:
+  std::optional<T> value_;
+  Status failure_;
 };
 
 // Prints the failure's message on standard output. Returns; whether the run

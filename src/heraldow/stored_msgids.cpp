@@ -1,4 +1,4 @@
-#include "writer/stored_msgids.h"
+#include "heraldow/stored_msgids.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "writer/message_from_record.h"
+#include "heraldow/message_from_record.h"
 
 namespace heraldo {
 

@@ -1,3 +1,3 @@
-#include "writer/heraldow_run.h"
+#include "heraldow/heraldow_run.h"
 
 int main(int argc, char** argv) { return heraldo::runWriter(argc, argv); }

@@ -1,4 +1,4 @@
-#include "app/group_passes.h"
+#include "heraldo/group_passes.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 
 #include "announce/announce_run.h"
 #include "announce/announcement_queue.h"
-#include "app/tosser_notice.h"
+#include "heraldo/tosser_notice.h"
 #include "areas/area_selection.h"
 #include "areas/area_source.h"
 #include "lists/list_failures.h"

@@ -4,7 +4,7 @@
 #include "msgbase/area_reader.h"
 #include "test_support.h"
 #include "handoff_test_files.h"
-#include "writer/message_from_record.h"
+#include "heraldow/message_from_record.h"
 
 namespace heraldo {
 namespace {

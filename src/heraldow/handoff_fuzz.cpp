@@ -19,8 +19,8 @@
 
 #include "msgbase/area_reader.h"
 #include "msgbase/message_base.h"
-#include "writer/handoff_reader.h"
-#include "writer/message_from_record.h"
+#include "heraldow/handoff_reader.h"
+#include "heraldow/message_from_record.h"
 
 namespace {
 

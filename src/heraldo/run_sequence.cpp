@@ -1,4 +1,4 @@
-#include "app/run_sequence.h"
+#include "heraldo/run_sequence.h"
 #include "platform/ascii_case.h"
 
 #include <cctype>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/group_passes.h"
+#include "heraldo/group_passes.h"
 #include "config/config_reader.h"
 #include "config/errors.h"
 #include "config/version.h"

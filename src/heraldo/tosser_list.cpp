@@ -1,4 +1,4 @@
-#include "app/tosser_list.h"
+#include "heraldo/tosser_list.h"
 
 #include <chrono>
 #include <set>

@@ -1,8 +1,8 @@
-#include "app/tosser_notice.h"
+#include "heraldo/tosser_notice.h"
 
 #include <string>
 
-#include "app/tosser_list.h"
+#include "heraldo/tosser_list.h"
 #include "config/errors.h"
 #include "platform/appended_list_file.h"
 #include "platform/shared_file.h"

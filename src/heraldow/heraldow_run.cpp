@@ -1,4 +1,4 @@
-#include "writer/heraldow_run.h"
+#include "heraldow/heraldow_run.h"
 
 #include <cstdio>
 #include <new>
@@ -6,9 +6,9 @@
 
 #include "msgbase/message_base.h"
 #include "platform/console.h"
-#include "writer/handoff_reader.h"
-#include "writer/message_from_record.h"
-#include "writer/stored_msgids.h"
+#include "heraldow/handoff_reader.h"
+#include "heraldow/message_from_record.h"
+#include "heraldow/stored_msgids.h"
 
 namespace heraldo {
 namespace {

@@ -1,4 +1,4 @@
-#include "writer/handoff_reader.h"
+#include "heraldow/handoff_reader.h"
 
 namespace heraldo {
 

@@ -1,3 +1,3 @@
-#include "app/run_sequence.h"
+#include "heraldo/run_sequence.h"
 
 int main(int argc, char** argv) { return heraldo::runHeraldo(argc, argv); }

@@ -1,6 +1,6 @@
 // The tosser's list: each tag once, appended to and never rewritten, whole
 // when several writers append at once.
-#include "app/tosser_list.h"
+#include "heraldo/tosser_list.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 
 #include <map>
 
-#include "app/tosser_notice.h"
+#include "heraldo/tosser_notice.h"
 #include "test_support.h"
 
 namespace heraldo {
