@@ -66,7 +66,8 @@ function(heraldo_tests)
 endfunction()
 
 # Fuzz targets: every src/<folder>/<name>_fuzz.cpp becomes fuzz_<name>,
-# linked with libFuzzer and its folder's library.
+# linked with libFuzzer and its folder's library; fuzz/support holds the
+# checks and scratch files they share.
 function(heraldo_fuzz_targets)
   file(GLOB targets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*/*_fuzz.cpp)
   foreach(source ${targets})
@@ -76,6 +77,7 @@ function(heraldo_fuzz_targets)
     string(REGEX REPLACE "_fuzz$" "" name ${name})
     add_executable(fuzz_${name} ${source})
     target_link_libraries(fuzz_${name} PRIVATE heraldo_${folder})
+    target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/support)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
   endforeach()

@@ -2,8 +2,6 @@
 // reads it. Every call ends (an area, the end, or error 213), areas are
 // numbered 1, 2, ... in every pass, each field fits the area record, and a
 // restart yields the same blocks again.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,24 +12,11 @@
 #include "areas/filearea_reader.h"
 #include "config/errors.h"
 
+#include "fuzz_check.h"
+
 namespace {
 
-std::string scratchFile() {
-  static std::string path = [] {
-    char name[] = "/tmp/heraldo-fuzz-filearea-XXXXXX";
-    int fd = ::mkstemp(name);
-    if (fd >= 0) ::close(fd);
-    return std::string(name);
-  }();
-  return path;
-}
-
-// A failed check names itself before the abort that libFuzzer reports.
-[[noreturn]] void failed(const char* condition, int line) {
-  std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, line, condition);
-  std::abort();
-}
-#define CHECK(condition) ((condition) ? void() : failed(#condition, __LINE__))
+const std::string& scratchFile() { return heraldo::fuzz::scratchFile("filearea"); }
 
 // One pass as a group pass makes it: areas until the end or an error.
 int readPass(heraldo::FileareaReader& reader, std::vector<heraldo::AreaRecord>& areas,

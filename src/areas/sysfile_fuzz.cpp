@@ -1,8 +1,6 @@
 // Fuzz target: any SYSFILE.DAT. The reader hands out exactly one area per
 // whole 640-byte record (a short tail is no area), each field decoded from
 // its own bytes only, and a restart gives the same areas again.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,24 +13,11 @@
 #include "platform/byte_order.h"
 #include "formats/snapshot_record.h"
 
+#include "fuzz_check.h"
+
 namespace {
 
-std::string scratchFile() {
-  static std::string path = [] {
-    char name[] = "/tmp/heraldo-fuzz-sysfile-XXXXXX";
-    int fd = ::mkstemp(name);
-    if (fd >= 0) ::close(fd);
-    return std::string(name);
-  }();
-  return path;
-}
-
-// A failed check names itself before the abort that libFuzzer reports.
-[[noreturn]] void failed(const char* condition, int line) {
-  std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, line, condition);
-  std::abort();
-}
-#define CHECK(condition) ((condition) ? void() : failed(#condition, __LINE__))
+const std::string& scratchFile() { return heraldo::fuzz::scratchFile("sysfile"); }
 
 bool sameArea(const heraldo::AreaRecord& a, const heraldo::AreaRecord& b) {
   return a.description == b.description && a.areaNumber == b.areaNumber &&

@@ -1,7 +1,5 @@
 // Fuzz target: any HERALDO.CFG either gives a clear error code with a line
 // number, or settings whose text values fit their fields.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,21 +7,11 @@
 
 #include "config/config_reader.h"
 
+#include "fuzz_check.h"
+
 namespace {
 
-std::string scratchFile() {
-  static std::string path = [] {
-    char name[] = "/tmp/heraldo-fuzz-cfg-XXXXXX";
-    int fd = ::mkstemp(name);
-    if (fd >= 0) ::close(fd);
-    return std::string(name);
-  }();
-  return path;
-}
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+const std::string& scratchFile() { return heraldo::fuzz::scratchFile("cfg"); }
 
 }  // namespace
 
@@ -37,20 +25,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   heraldo::Settings settings;
   std::uint16_t line = 0;
   int result = heraldo::readConfig(settings, line, path);
-  check(line >= 1);
+  CHECK(line >= 1);
   if (result < 0) {
-    check(result >= -255);
+    CHECK(result >= -255);
     return 0;
   }
-  check(result >= 1 && result <= heraldo::kMaxGroups);
+  CHECK(result >= 1 && result <= heraldo::kMaxGroups);
   const heraldo::Config& c = settings.config;
-  check(c.sysop.size() <= heraldo::kNameWidth && c.to.size() <= heraldo::kNameWidth);
-  check(c.origin.size() <= heraldo::kOriginWidth);
+  CHECK(c.sysop.size() <= heraldo::kNameWidth && c.to.size() <= heraldo::kNameWidth);
+  CHECK(c.origin.size() <= heraldo::kOriginWidth);
   for (const std::string* dir : {&c.loradir, &c.maxdir, &c.filebasedir}) {
-    check(dir->size() <= heraldo::kPathWidth);
-    check(dir->empty() || dir->back() == '\\' || dir->back() == '/');
+    CHECK(dir->size() <= heraldo::kPathWidth);
+    CHECK(dir->empty() || dir->back() == '\\' || dir->back() == '/');
   }
-  for (const auto& g : settings.groups) check(g.subject.size() <= heraldo::kSubjectWidth);
-  for (const auto& a : settings.areas) check(a.path.size() <= heraldo::kAreaPathWidth);
+  for (const auto& g : settings.groups) CHECK(g.subject.size() <= heraldo::kSubjectWidth);
+  for (const auto& a : settings.areas) CHECK(a.path.size() <= heraldo::kAreaPathWidth);
   return 0;
 }

@@ -6,8 +6,6 @@
 // each with the text up to its NUL or the file's end; and what is stored
 // reads back: header fields cut to their widths, the control information,
 // and the text whole.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,38 +20,15 @@
 #include "heraldow/handoff_reader.h"
 #include "heraldow/message_from_record.h"
 
+#include "fuzz_check.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr std::size_t kMessagesStored = 3;
 
-// A failed check names itself before the abort that libFuzzer reports.
-[[noreturn]] void failed(const char* condition, int line) {
-  std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, line, condition);
-  std::abort();
-}
-#define CHECK(condition) ((condition) ? void() : failed(#condition, __LINE__))
-
-const std::string& scratchDir() {
-  static std::string dir = [] {
-    std::string pattern = fs::is_directory("/dev/shm") ? "/dev/shm/heraldo-fuzz-handoff-XXXXXX"
-                                                       : "/tmp/heraldo-fuzz-handoff-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (!::mkdtemp(name.data())) std::abort();  // no scratch room: nothing can be checked
-    return std::string(name.data());
-  }();
-  // Registered once `dir` is made, so that it runs before `dir` is destroyed.
-  static const bool removedAtExit = [] {
-    return std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(dir, ignored);
-    }) == 0;
-  }();
-  (void)removedAtExit;
-  return dir;
-}
+const std::string& scratchDir() { return heraldo::fuzz::scratchDir("handoff"); }
 
 struct Reference {
   heraldo::HandoffBytes record;

@@ -10,66 +10,23 @@
 // before, it accepts it after, with the earlier messages unchanged and the
 // new ones last, in order. (An append checks only what it relies on, so it
 // may add to a base whose older messages the reader refuses.)
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "msgbase/area_reader.h"
 #include "msgbase/message_base.h"
 
+#include "fuzz_check.h"
+
 namespace {
 
-namespace fs = std::filesystem;
+const std::string& scratchDir() { return heraldo::fuzz::scratchDir("jam"); }
 
-// A failed check names itself before the abort that libFuzzer reports.
-[[noreturn]] void failed(const char* condition, int line) {
-  std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, line, condition);
-  std::abort();
-}
-#define CHECK(condition) ((condition) ? void() : failed(#condition, __LINE__))
-
-const std::string& scratchDir() {
-  static std::string dir = [] {
-    std::string pattern = fs::is_directory("/dev/shm") ? "/dev/shm/heraldo-fuzz-jam-XXXXXX"
-                                                       : "/tmp/heraldo-fuzz-jam-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (!::mkdtemp(name.data())) std::abort();  // no scratch room: nothing can be checked
-    return std::string(name.data());
-  }();
-  // Registered once `dir` is made, so that it runs before `dir` is destroyed.
-  static const bool removedAtExit = [] {
-    return std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(dir, ignored);
-    }) == 0;
-  }();
-  (void)removedAtExit;
-  return dir;
-}
-
-void writeBytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  }
-}
-
-std::string readBytes(const std::string& path) {
-  std::string bytes;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, f)) bytes.append(buf, n);
-    std::fclose(f);
-  }
-  return bytes;
-}
+using heraldo::fuzz::readBytes;
+using heraldo::fuzz::writeBytes;
 
 struct Files {
   std::string header, text, index;

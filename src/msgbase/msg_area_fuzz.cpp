@@ -15,42 +15,17 @@
 #include <system_error>
 #include <vector>
 
-#include <unistd.h>
-
 #include "msgbase/area_reader.h"
 #include "msgbase/message_base.h"
 #include "msgbase/msg_file_names.h"
+
+#include "fuzz_check.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A failed check names itself before the abort that libFuzzer reports.
-[[noreturn]] void failed(const char* condition, int line) {
-  std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, line, condition);
-  std::abort();
-}
-#define CHECK(condition) ((condition) ? void() : failed(#condition, __LINE__))
-
-const std::string& scratchDir() {
-  static std::string dir = [] {
-    std::string pattern = fs::is_directory("/dev/shm") ? "/dev/shm/heraldo-fuzz-msg-XXXXXX"
-                                                       : "/tmp/heraldo-fuzz-msg-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (!::mkdtemp(name.data())) std::abort();  // no scratch room: nothing can be checked
-    return std::string(name.data());
-  }();
-  // Registered once `dir` is made, so that it runs before `dir` is destroyed.
-  static const bool removedAtExit = [] {
-    return std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(dir, ignored);
-    }) == 0;
-  }();
-  (void)removedAtExit;
-  return dir;
-}
+const std::string& scratchDir() { return heraldo::fuzz::scratchDir("msg"); }
 
 // Names a message directory may hold; "7.msg/" is a directory.
 const char* const kNames[] = {

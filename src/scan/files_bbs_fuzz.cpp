@@ -2,8 +2,6 @@
 // is found by its name, and every description splits into pieces within
 // their widths that lose no character but the spaces a cut drops. The
 // first byte chooses the counter width.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,24 +11,11 @@
 #include "scan/files_bbs.h"
 #include "scan/list_entry.h"
 
+#include "fuzz_check.h"
+
 namespace {
 
-std::string scratchFile() {
-  static std::string path = [] {
-    char name[] = "/tmp/heraldo-fuzz-bbs-XXXXXX";
-    int fd = ::mkstemp(name);
-    if (fd >= 0) ::close(fd);
-    return std::string(name);
-  }();
-  return path;
-}
-
-// A failed check names itself before the abort that libFuzzer reports.
-[[noreturn]] void failed(const char* condition, int line) {
-  std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, line, condition);
-  std::abort();
-}
-#define CHECK(condition) ((condition) ? void() : failed(#condition, __LINE__))
+const std::string& scratchFile() { return heraldo::fuzz::scratchFile("bbs"); }
 
 std::string withoutSpaces(std::string_view text) {
   std::string kept;

@@ -10,8 +10,6 @@
 // exactly those pieces and the continuation lines, each indented as the
 // layout says; and the real area scan of a small area writes an entry for
 // exactly the files that have a description.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -19,7 +17,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <string_view>
 #include <vector>
 
@@ -33,16 +30,9 @@
 #include "scan/list_entry.h"
 #include "platform/ascii_case.h"
 
+#include "fuzz_check.h"
+
 namespace {
-
-namespace fs = std::filesystem;
-
-// A failed check names itself before the abort that libFuzzer reports.
-[[noreturn]] void failed(const char* condition, int line) {
-  std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, line, condition);
-  std::abort();
-}
-#define CHECK(condition) ((condition) ? void() : failed(#condition, __LINE__))
 
 // The files of the small area's directory (FILES.BBS aside).
 const std::vector<std::string>& areaFiles() {
@@ -52,31 +42,16 @@ const std::vector<std::string>& areaFiles() {
 
 // A scratch board: the area directory with its files, and the section files.
 const std::string& scratchDir() {
-  static std::string dir = [] {
-    std::string pattern = fs::is_directory("/dev/shm") ? "/dev/shm/heraldo-fuzz-entry-XXXXXX"
-                                                       : "/tmp/heraldo-fuzz-entry-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (!::mkdtemp(name.data())) std::abort();  // no scratch room: nothing can be checked
-    std::string made = name.data();
-    fs::create_directories(made + "/area");
+  static const std::string dir = [] {
+    const std::string& made = heraldo::fuzz::scratchDir("entry");
+    std::filesystem::create_directories(made + "/area");
     for (std::size_t i = 0; i < areaFiles().size(); ++i) {
-      if (std::FILE* f = std::fopen((made + "/area/" + areaFiles()[i]).c_str(), "wb")) {
-        std::string bytes(i * 700, 'x');
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-      }
+      const std::string bytes(i * 700, 'x');
+      heraldo::fuzz::writeBytes(made + "/area/" + areaFiles()[i],
+                                reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
     return made;
   }();
-  // Registered once `dir` is made, so that it runs before `dir` is destroyed.
-  static const bool removedAtExit = [] {
-    return std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(dir, ignored);
-    }) == 0;
-  }();
-  (void)removedAtExit;
   return dir;
 }
 
@@ -157,7 +132,7 @@ void scanSmallArea(const heraldo::Config& config, const heraldo::FilesBbs& bbs) 
   CHECK(tempInf.close() && ntempInf.close());
   for (const TopDownloadsEntry& place : top.places) CHECK(place.text.size() <= 70);
   std::string written;
-  CHECK(readWholeFile(scratchDir() + "/TEMP.INF", written));
+  CHECK(heraldo::fuzz::readBytes(scratchDir() + "/TEMP.INF", written));
   std::uint32_t described = 0;
   for (const std::string& name : areaFiles()) {
     std::optional<std::size_t> line = bbs.descriptionLine(name);

@@ -7,8 +7,6 @@
 // appended records start at the record boundary (the tail is overwritten),
 // so after reopening the old records are byte for byte as they were, the
 // new ones follow in order, and all of them are known.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,34 +17,13 @@
 #include "scan/snapshot_file.h"
 #include "formats/snapshot_record.h"
 
+#include "fuzz_check.h"
+
 namespace {
 
-std::string scratchFile() {
-  static std::string path = [] {
-    char name[] = "/tmp/heraldo-fuzz-snapshot-XXXXXX";
-    int fd = ::mkstemp(name);
-    if (fd >= 0) ::close(fd);
-    return std::string(name);
-  }();
-  return path;
-}
+const std::string& scratchFile() { return heraldo::fuzz::scratchFile("snapshot"); }
 
-// A failed check names itself before the abort that libFuzzer reports.
-[[noreturn]] void failed(const char* condition, int line) {
-  std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, line, condition);
-  std::abort();
-}
-#define CHECK(condition) ((condition) ? void() : failed(#condition, __LINE__))
-
-std::string fileBytes(const std::string& path) {
-  std::string bytes;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return bytes;
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, f)) bytes.append(buf, n);
-  std::fclose(f);
-  return bytes;
-}
+using heraldo::fuzz::readBytes;
 
 // A file as the directory search finds it: a host name never holds a NUL.
 heraldo::SnapshotRecord foundFile(const std::uint8_t* data, std::size_t size, std::size_t k) {
@@ -85,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A damaged snapshot is refused and left as it was.
     SnapshotFile file;
     CHECK(!file.open(path) && file.damaged());
-    const std::string after = fileBytes(path);
+    const std::string after = readBytes(path);
     CHECK(after.size() == snapshotSize && std::memcmp(after.data(), snapshot, snapshotSize) == 0);
     return 0;
   }
@@ -105,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CHECK(file.close());
   }
 
-  const std::string after = fileBytes(path);
+  const std::string after = readBytes(path);
   const std::size_t expectedSize =
       toAppend == 0 ? snapshotSize : (whole + toAppend) * kSnapshotRecordSize;
   CHECK(after.size() == expectedSize);

@@ -16,14 +16,11 @@
 #include "weblist/html_text.h"
 #include "weblist/json_text.h"
 
+#include "fuzz_check.h"
+
 namespace {
 
-// A failed check names itself before the abort that libFuzzer reports.
-void check(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "check failed: %s\n", what);
-  std::abort();
-}
+using heraldo::fuzz::check;
 
 bool wellFormedUtf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
