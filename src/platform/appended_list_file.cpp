@@ -5,21 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <thread>
 
+#include "platform/descriptor_io.h"
 #include "platform/host_path.h"
+#include "platform/record_lock.h"
 
 namespace heraldo {
 namespace {
 
-bool lockWhole(int fd, short type) {
-  struct flock lock {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = 0;
-  lock.l_len = 0;  // to the end of the file, however far it grows
-  return ::fcntl(fd, F_SETLK, &lock) == 0;
-}
+// The whole file, to its end however far it grows, locked by the process as
+// the other programs lock it.
+constexpr LockedRange kWholeFile{0, 0, LockedRange::Owner::Process};
 
 }  // namespace
 
@@ -38,50 +34,20 @@ bool AppendedListFile::open(std::string_view boardPath, std::chrono::millisecond
     return false;
   }
   constexpr auto kStep = std::chrono::milliseconds(10);
-  auto deadline = std::chrono::steady_clock::now() + patience;
-  while (!lockWhole(fd_, F_WRLCK)) {
-    error_ = errno;
-    if ((error_ != EACCES && error_ != EAGAIN && error_ != EINTR) ||
-        std::chrono::steady_clock::now() >= deadline) {
-      close();
-      return false;
-    }
-    std::this_thread::sleep_for(kStep);
+  if (waitForWriteLock(fd_, kWholeFile, patience, kStep, error_) != LockWait::Held) {
+    close();
+    return false;
   }
   error_ = 0;
   return true;
 }
 
-bool AppendedListFile::readAll(std::string& contents) {
-  contents.clear();
-  char buf[65536];
-  off_t offset = 0;
-  for (;;) {
-    ssize_t got = ::pread(fd_, buf, sizeof buf, offset);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      error_ = errno;
-      return false;
-    }
-    if (got == 0) return true;
-    contents.append(buf, static_cast<std::size_t>(got));
-    offset += got;
-  }
-}
+bool AppendedListFile::readAll(std::string& contents) { return readWhole(fd_, contents, error_); }
 
 bool AppendedListFile::append(std::string_view bytes) {
   // One write: with O_APPEND it lands whole at the end. Should the system
   // write only part, the rest follows, still under the lock.
-  while (!bytes.empty()) {
-    ssize_t put = ::write(fd_, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      error_ = put < 0 ? errno : ENOSPC;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return true;
+  return writeAll(fd_, bytes.data(), bytes.size(), error_);
 }
 
 bool AppendedListFile::sync() {
@@ -92,7 +58,7 @@ bool AppendedListFile::sync() {
 
 void AppendedListFile::close() {
   if (fd_ < 0) return;
-  lockWhole(fd_, F_UNLCK);
+  unlockRange(fd_, kWholeFile);
   ::close(fd_);
   fd_ = -1;
 }

@@ -79,4 +79,11 @@ std::string withDirSeparator(std::string_view dir) {
   return s;
 }
 
+std::string hostDirectoryOf(const std::string& hostPath) {
+  const std::size_t slash = hostPath.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return hostPath.substr(0, slash);
+}
+
 }  // namespace heraldo

@@ -21,6 +21,10 @@ std::string resolveCase(const std::string& hostPath);
 // mapBoardPath followed by resolveCase: the host path to open.
 std::string hostPath(std::string_view boardPath);
 
+// The directory part of a host path: everything before its last '/' ("/"
+// for a file in the root, "." for a bare name).
+std::string hostDirectoryOf(const std::string& hostPath);
+
 // A directory setting ends in a separator: '\' is appended unless the text
 // already ends in '\' or '/'.
 std::string withDirSeparator(std::string_view dir);

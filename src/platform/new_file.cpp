@@ -5,71 +5,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 
-#include "platform/clock.h"
+#include "platform/descriptor_io.h"
 #include "platform/host_path.h"
+#include "platform/temporary_file.h"
 
 namespace heraldo {
 namespace {
-
-bool writeAll(int fd, const char* p, std::size_t n, int& error) {
-  while (n > 0) {
-    ssize_t put = ::write(fd, p, n);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      error = put < 0 ? errno : ENOSPC;
-      return false;
-    }
-    p += put;
-    n -= static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
-bool readAll(int fd, std::string& bytes, int& error) {
-  bytes.clear();
-  char buf[65536];
-  std::uint64_t offset = 0;
-  for (;;) {
-    ssize_t got = ::pread(fd, buf, sizeof buf, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      error = errno;
-      return false;
-    }
-    if (got == 0) return true;
-    bytes.append(buf, static_cast<std::size_t>(got));
-    offset += static_cast<std::uint64_t>(got);
-  }
-}
 
 // The file system cannot give a file a second name.
 bool hardLinksUnsupported(int error) {
   return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == EXDEV ||
          error == EMLINK || error == ENOSYS;
-}
-
-int openUnnamed(const std::string& dir, int& error) {
-  int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
-  if (fd < 0) error = errno;
-  return fd;
-}
-
-int openHiddenTemporary(const std::string& dir, std::string& path, int& error) {
-  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::mt19937_64 random(entropySeed());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = ".heraldow-";
-    for (int i = 0; i < 12; ++i) name += digits[random() % 36];
-    path = dir + "/" + name + ".tmp";
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) return fd;
-    error = errno;
-    if (error != EEXIST) break;
-  }
-  path.clear();
-  return -1;
 }
 
 }  // namespace
@@ -84,18 +31,18 @@ bool NewFile::open(std::string_view boardDir, int& error, Method method) {
   copyOnly_ = method == Method::CopyExclusive;
 
   if (method == Method::Automatic || method == Method::Unnamed) {
-    fd_ = openUnnamed(dir_, error);
+    fd_ = openUnnamedFile(dir_, 0644, error);
     if (fd_ >= 0 || method == Method::Unnamed) return fd_ >= 0;
     // Only a file system without unnamed files sends us to the next method.
     if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL) return false;
   }
-  fd_ = openHiddenTemporary(dir_, tempPath_, error);
+  fd_ = createTemporaryFile(dir_, ".heraldow-", 0644, tempPath_, error);
   return fd_ >= 0;
 }
 
 bool NewFile::write(const void* data, std::size_t n) {
   int error = 0;
-  return fd_ >= 0 && writeAll(fd_, static_cast<const char*>(data), n, error);
+  return fd_ >= 0 && writeAll(fd_, data, n, error);
 }
 
 NewFile::LinkResult NewFile::linkAs(std::string_view name, int& error) {
@@ -130,7 +77,7 @@ NewFile::LinkResult NewFile::linkAs(std::string_view name, int& error) {
 
 NewFile::LinkResult NewFile::copyToExclusive(const std::string& target, int& error) {
   std::string bytes;
-  if (!readAll(fd_, bytes, error)) return LinkResult::Failed;
+  if (!readWhole(fd_, bytes, error)) return LinkResult::Failed;
   int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (out < 0) {
     error = errno;

@@ -5,9 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
+
+#include "platform/interrupted_call.h"
 
 extern char** environ;
 
@@ -57,9 +58,7 @@ int runProgramAndWait(const std::string& program, const std::vector<std::string>
   pid_t pid;
   if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
+  if (retryInterrupted([&] { return ::waitpid(pid, &status, 0); }) < 0) return -1;
   if (!WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
 }

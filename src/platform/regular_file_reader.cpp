@@ -4,9 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "platform/host_path.h"
+#include "platform/interrupted_call.h"
 
 namespace heraldo {
 
@@ -30,11 +29,7 @@ bool RegularFileReader::open(std::string_view boardPath) {
 
 std::ptrdiff_t RegularFileReader::read(char* into, std::size_t room) {
   if (fd_ < 0) return -1;
-  ssize_t got;
-  do {
-    got = ::read(fd_, into, room);
-  } while (got < 0 && errno == EINTR);
-  return got;
+  return retryInterrupted([&] { return ::read(fd_, into, room); });
 }
 
 void RegularFileReader::close() {

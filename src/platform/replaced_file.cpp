@@ -5,42 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 
 #include "platform/case_lookup.h"
-#include "platform/clock.h"
+#include "platform/descriptor_io.h"
 #include "platform/dir_names.h"
 #include "platform/host_path.h"
+#include "platform/temporary_file.h"
 
 namespace heraldo {
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
-
-std::string directoryOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// A temporary file of our own in `dir`: created exclusively under a random
-// name, so nothing planted there is ever opened.
-int createTemporary(const std::string& dir, std::string& path, int& error) {
-  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::mt19937_64 random(entropySeed());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = ".heraldo-";
-    for (int i = 0; i < 12; ++i) name += digits[random() % 36];
-    path = dir + "/" + name + ".tmp";
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    error = errno;
-    if (error != EEXIST) break;
-  }
-  path.clear();
-  return -1;
-}
 
 }  // namespace
 
@@ -48,15 +23,17 @@ bool ReplacedFile::open(std::string_view boardPath) {
   discard();
   error_ = 0;
   target_ = hostPath(boardPath);
-  dir_ = directoryOf(target_);
+  dir_ = hostDirectoryOf(target_);
   struct stat st;
   const bool targetExists = ::lstat(target_.c_str(), &st) == 0;
   if (targetExists && S_ISDIR(st.st_mode)) {
     error_ = EISDIR;
     return false;
   }
+  // A temporary file of our own beside the target, so that the rename
+  // stays within one file system.
   int error = 0;
-  fd_ = createTemporary(dir_, tempPath_, error);
+  fd_ = createTemporaryFile(dir_, ".heraldo-", 0666, tempPath_, error);
   if (fd_ < 0) {
     error_ = error ? error : EIO;
     return false;
@@ -72,18 +49,8 @@ void ReplacedFile::fail(int error) {
 }
 
 bool ReplacedFile::flushBuffer() {
-  const char* p = buffer_.data();
-  std::size_t n = buffer_.size();
-  while (n > 0 && error_ == 0) {
-    ssize_t put = ::write(fd_, p, n);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      fail(put < 0 ? errno : ENOSPC);
-      break;
-    }
-    p += put;
-    n -= static_cast<std::size_t>(put);
-  }
+  int error = 0;
+  if (error_ == 0 && !writeAll(fd_, buffer_.data(), buffer_.size(), error)) fail(error);
   buffer_.clear();
   return error_ == 0;
 }

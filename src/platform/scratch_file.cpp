@@ -1,30 +1,24 @@
 #include "platform/scratch_file.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/host_path.h"
+#include "platform/temporary_file.h"
 
 namespace heraldo {
 namespace {
 
-std::string directoryOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// An unnamed file where the file system offers them; else a fresh name,
-// created exclusively and removed at once.
+// An unnamed file where the file system offers them; else a temporary name,
+// removed at once.
 int openUnnamedIn(const std::string& dir) {
-  int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  int error = 0;
+  int fd = openUnnamedFile(dir, 0600, error);
   if (fd >= 0) return fd;
-  std::string pattern = dir + "/.scratch.XXXXXX";
-  fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd >= 0) ::unlink(pattern.c_str());
+  std::string path;
+  fd = createTemporaryFile(dir, ".scratch.", 0600, path, error);
+  if (fd >= 0) ::unlink(path.c_str());
   return fd;
 }
 
@@ -33,7 +27,7 @@ int openUnnamedIn(const std::string& dir) {
 bool ScratchFile::openBeside(std::string_view boardPath) {
   close();
   failed_ = false;
-  int fd = openUnnamedIn(directoryOf(hostPath(boardPath)));
+  int fd = openUnnamedIn(hostDirectoryOf(hostPath(boardPath)));
   if (fd < 0) return false;
   file_ = ::fdopen(fd, "w+b");
   if (!file_) ::close(fd);

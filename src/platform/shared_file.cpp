@@ -5,22 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <thread>
 
+#include "platform/descriptor_io.h"
 #include "platform/host_path.h"
+#include "platform/record_lock.h"
 
 namespace heraldo {
 namespace {
 
-bool setFirstByteLock(int fd, short type) {
-  struct flock lock {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = 0;
-  lock.l_len = 1;
-  return ::fcntl(fd, F_SETLK, &lock) == 0;
-}
+// The base's lock: byte 0, held by the process as the other programs hold it.
+constexpr LockedRange kFirstByte{0, 1, LockedRange::Owner::Process};
 
 }  // namespace
 
@@ -71,35 +65,11 @@ bool SharedFile::open(std::string_view boardPath, Mode mode) {
 }
 
 bool SharedFile::readAt(std::uint64_t offset, void* data, std::size_t n) {
-  auto* p = static_cast<char*>(data);
-  while (n > 0) {
-    ssize_t got = ::pread(fd_, p, n, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      error_ = got < 0 ? errno : 0;
-      return false;
-    }
-    p += got;
-    n -= static_cast<std::size_t>(got);
-    offset += static_cast<std::uint64_t>(got);
-  }
-  return true;
+  return readExactAt(fd_, offset, data, n, error_);
 }
 
 bool SharedFile::writeAt(std::uint64_t offset, const void* data, std::size_t n) {
-  const auto* p = static_cast<const char*>(data);
-  while (n > 0) {
-    ssize_t put = ::pwrite(fd_, p, n, static_cast<off_t>(offset));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      error_ = put < 0 ? errno : ENOSPC;
-      return false;
-    }
-    p += put;
-    n -= static_cast<std::size_t>(put);
-    offset += static_cast<std::uint64_t>(put);
-  }
-  return true;
+  return writeAllAt(fd_, offset, data, n, error_);
 }
 
 bool SharedFile::size(std::uint64_t& bytes) {
@@ -123,23 +93,15 @@ bool SharedFile::lockFirstByte(std::chrono::milliseconds patience) {
   // lock for milliseconds at a time, and a waiter that looks only once a
   // second can miss every gap between them.
   constexpr auto kStep = std::chrono::milliseconds(10);
-  auto deadline = std::chrono::steady_clock::now() + patience;
-  for (;;) {
-    if (setFirstByteLock(fd_, F_WRLCK)) {
-      locked_ = true;
-      error_ = 0;
-      return true;
-    }
-    error_ = errno;
-    if (error_ != EACCES && error_ != EAGAIN && error_ != EINTR) return false;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(kStep);
-  }
+  if (waitForWriteLock(fd_, kFirstByte, patience, kStep, error_) != LockWait::Held) return false;
+  locked_ = true;
+  error_ = 0;
+  return true;
 }
 
 void SharedFile::unlockFirstByte() {
   if (!locked_) return;
-  setFirstByteLock(fd_, F_UNLCK);
+  unlockRange(fd_, kFirstByte);
   locked_ = false;
 }
 
@@ -148,11 +110,6 @@ void SharedFile::close() {
   unlockFirstByte();
   ::close(fd_);
   fd_ = -1;
-}
-
-std::string_view errorText(int error) {
-  if (error == 0) return "unknown error";
-  return std::strerror(error);
 }
 
 }  // namespace heraldo

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/system_error.h"  // errorText, for the readers of lastError()
+
 namespace heraldo {
 
 class SharedFile {
@@ -58,8 +60,5 @@ class SharedFile {
   bool locked_ = false;
   int error_ = 0;
 };
-
-// A system error number as a short text ("No such file or directory").
-std::string_view errorText(int error);
 
 }  // namespace heraldo
