@@ -63,8 +63,6 @@ bool BinaryFile::seek(std::uint64_t offset) {
   return file_ && ::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) == 0;
 }
 
-bool BinaryFile::seekEnd() { return file_ && ::fseeko(file_, 0, SEEK_END) == 0; }
-
 std::uint64_t BinaryFile::size() {
   if (!file_) return 0;
   std::fflush(file_);

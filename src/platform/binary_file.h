@@ -30,7 +30,6 @@ class BinaryFile {
   std::size_t read(void* data, std::size_t n);
   bool write(const void* data, std::size_t n);
   bool seek(std::uint64_t offset);
-  bool seekEnd();
   std::uint64_t size();
   bool failed() const { return failed_; }
   // True once a read met an error rather than the end of the file.

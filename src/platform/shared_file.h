@@ -48,7 +48,6 @@ class SharedFile {
   // milliseconds until `patience` has passed. Needs the file open for writing.
   bool lockFirstByte(std::chrono::milliseconds patience);
   void unlockFirstByte();
-  bool holdsLock() const { return locked_; }
 
   // Releases the lock, closes the descriptor.
   void close();

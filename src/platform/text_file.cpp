@@ -211,16 +211,4 @@ bool TextWriter::close() {
   return !failed_;
 }
 
-bool readWholeFile(std::string_view boardPath, std::string& contents) {
-  contents.clear();
-  std::FILE* f = std::fopen(hostPath(boardPath).c_str(), "rb");
-  if (!f) return false;
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) contents.append(buf, n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
-}
-
 }  // namespace heraldo

@@ -113,7 +113,4 @@ class TextWriter {
   std::unique_ptr<char[]> buffer_;
 };
 
-// Whole-file helpers for small files.
-bool readWholeFile(std::string_view boardPath, std::string& contents);
-
 }  // namespace heraldo
