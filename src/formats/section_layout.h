@@ -12,7 +12,9 @@
 //
 // An entry's first line starts with the file name in column 1; its further
 // lines start with spaces. So a rule, an "Area: " line and a rule in a row
-// never occur inside an entry: that is how a reader finds the headers.
+// never occur inside an entry: that is how a reader finds the headers. The
+// search, which reads a list a line at a time, knows an area by its indented
+// "Area: " line alone.
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -32,5 +34,14 @@ bool isAreaHeaderCore(const std::vector<std::string>& lines, std::size_t i);
 
 // True when the line starts a list entry (a file name in column 1).
 bool startsListEntry(std::string_view line);
+// True when the line is one of an entry's further lines (it starts with a
+// space).
+bool continuesListEntry(std::string_view line);
+
+// True when the line is the "Area: " line of a header written indented (not
+// with forceheaderleft).
+bool isIndentedAreaLine(std::string_view line);
+// The "Area: " line from "Area: " on, without its indent.
+std::string_view areaLineText(std::string_view line);
 
 }  // namespace heraldo

@@ -80,7 +80,7 @@ std::vector<std::string> descriptionPieces(std::string_view description, unsigne
 std::string listEntryText(const EntryFile& file, bool newMarker, std::string_view description,
                           unsigned counterWidth, const std::vector<std::string_view>& continuation) {
   std::string name = file.name;
-  if (name.size() < 12) name.resize(12, ' ');
+  if (name.size() < kEntryNameColumns) name.resize(kEntryNameColumns, ' ');
   char date[16];
   std::snprintf(date, sizeof date, "%9s", dateText(file.dosDate).c_str());
 

@@ -12,12 +12,16 @@
 // Then one line per further piece of the description and one per
 // continuation line of FILES.BBS, each indented by 29 + w spaces, where w
 // is the counter width (`space`, or 0 with `nocounter`).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace heraldo {
+
+// Columns 1-12 of the first line: the name, padded.
+inline constexpr std::size_t kEntryNameColumns = 12;
 
 struct EntryFile {
   std::string name;  // upper case

@@ -1,5 +1,7 @@
 #include "search/entry_history.h"
 
+#include "formats/section_layout.h"
+
 namespace heraldo {
 
 void EntryHistory::push(std::string_view line) {
@@ -21,8 +23,7 @@ void EntryHistory::keepCopies() {
 std::size_t EntryHistory::entryLinesBeforeCurrent() const {
   std::size_t run = 0;
   while (run < size_ && run < kCapacity - 1) {
-    const std::string_view text = line(size_ - 1 - run);
-    if (text.empty() || text[0] != ' ') break;
+    if (!continuesListEntry(line(size_ - 1 - run))) break;
     ++run;
   }
   return run < size_ ? run : size_ - 1;

@@ -25,10 +25,11 @@ class EntryHistory {
   std::string_view line(std::size_t i) const { return lines_[slot(i)]; }
 
   // How many lines before the current one belong to its entry: the run of
-  // lines that begin with a space, counted back from the current line (none
-  // when the current line does not begin with one), at most 19, and never
-  // more than the history holds before the current line. When the run is
-  // shorter than 19, the oldest line shown is the entry's first line.
+  // an entry's further lines (they begin with a space), counted back from
+  // the current line (none when the current line is no such line), at most
+  // 19, and never more than the history holds before the current line. When
+  // the run is shorter than 19, the oldest line shown is the entry's first
+  // line.
   std::size_t entryLinesBeforeCurrent() const;
 
  private:

@@ -8,14 +8,11 @@
 
 namespace heraldo {
 
-// Columns 1-12 of an entry's first line hold the file name.
-inline constexpr std::size_t kFileNameColumns = 12;
-
 // Judges only the first occurrence of the search text in the line (folded to
 // lower case unless the request matches case): with option d it must begin
-// after the name columns, with f within them; with w it must have a space or
-// the line's edge on both sides (punctuation is no word boundary). Later
-// occurrences are never looked at.
+// after the name columns of a list entry, with f within them; with w it must
+// have a space or the line's edge on both sides (punctuation is no word
+// boundary). Later occurrences are never looked at.
 class LineMatcher {
  public:
   explicit LineMatcher(const SearchRequest& request)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "scan/list_entry.h"
+
 namespace heraldo {
 namespace {
 
@@ -100,7 +102,7 @@ TEST(LineMatch, AgreesWithAPlainScanOfTheFoldedLine) {
       for (char& c : line) c = alphabet[next() % alphabet.size()];
       const std::size_t at = fold(line).find(text);
       EXPECT_EQ(anywhere.matches(line), at != std::string::npos) << text << " in [" << line << "]";
-      EXPECT_EQ(afterName.matches(line), at != std::string::npos && at >= kFileNameColumns)
+      EXPECT_EQ(afterName.matches(line), at != std::string::npos && at >= kEntryNameColumns)
           << text << " in [" << line << "]";
     }
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/version.h"
+#include "formats/section_layout.h"
 #include "search/entry_history.h"
 #include "search/line_match.h"
 #include "search/occurrence_scan.h"
@@ -11,12 +12,8 @@
 namespace heraldo {
 namespace {
 
-constexpr std::string_view kAreaHeaderStart = "     Area: ";
-// The area text shown above hits starts at "Area: ".
-constexpr std::size_t kAreaTextOffset = 5;
+// The rule the search shows under an area's text (its own, not the list's).
 constexpr std::size_t kAreaRuleWidth = 78;
-
-bool beginsWithSpace(std::string_view line) { return !line.empty() && line[0] == ' '; }
 
 // Box lines of the reports and empty lines are never hits.
 bool beginsPrintable(std::string_view line) {
@@ -60,11 +57,11 @@ SearchSummary ListSearch::run(ListLineReader& list) {
   list.beforeMoving([this] { history_.keepCopies(); });
   std::string_view line;
   while (list.next(line)) {
-    if (line.starts_with(kAreaHeaderStart) && !readAreaHeader(list, line)) break;
+    if (isIndentedAreaLine(line) && !readAreaHeader(list, line)) break;
     if (!inArea_) continue;  // the header file's copy at the top of the list
     history_.push(line);
     if (continuing_) {
-      if (beginsWithSpace(line)) {
+      if (continuesListEntry(line)) {
         if (!showContinuation(line)) return {SearchEnd::Quit, hits_};
         continue;
       }
@@ -80,7 +77,7 @@ SearchSummary ListSearch::run(ListLineReader& list) {
 // after it and reads the area's first line into `line`. False at the end of
 // the list.
 bool ListSearch::readAreaHeader(ListLineReader& list, std::string_view& line) {
-  areaText_.assign(line.substr(kAreaTextOffset));
+  areaText_.assign(areaLineText(line));
   std::string_view dropped;
   list.next(dropped);
   list.next(dropped);

@@ -28,10 +28,10 @@ struct SearchSummary {
   std::uint32_t hits = 0;
 };
 
-// List layout the loop relies on: an area section header line begins with
-// "     Area: " and is followed by a rule line and an empty line; lines before
-// the first such header are skipped. An entry is its first line followed by
-// lines that begin with a space.
+// The list is read in the layout of formats/section_layout.h: an area starts
+// at its indented "Area: " line, followed by a rule line and an empty line;
+// lines before the first such line are skipped. An entry is its first line
+// followed by its further lines.
 SearchSummary searchAllFilesList(ListLineReader& list, const SearchRequest& request,
                                  const SearchOutput& output);
 
