@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/byte_order.h"
-#include "test_support.h"
+#include "test_board.h"
 
 namespace heraldo {
 namespace {
@@ -18,17 +16,12 @@ const std::string kOptionsPrompt =
     "Options (i = don't ignore case; w = whole words; f = file, d = desc only): ";
 const std::string kRule78(78, '=');
 
-// One SYSFILE.DAT area record (640 bytes; layout in areas/area_record.h).
+// One SYSFILE.DAT area record of group 1, for callers of level Twit.
 std::string sysfileRecord(const std::string& description, std::int16_t number,
                           const std::string& downloadPath, const std::string& tag) {
-  std::array<std::uint8_t, 640> r{};
-  putText(r.data() + 0, 70, description);
-  putU16(r.data() + 70, static_cast<std::uint16_t>(number));
-  putText(r.data() + 112, 91, downloadPath);
-  putU16(r.data() + 203, 1);  // group 1
-  r[210] = 16;                // level Twit
-  putText(r.data() + 235, 298, tag);
-  return std::string(r.begin(), r.end());
+  AreaRecord area = test::boardArea(tag, number, downloadPath, 1, 16);
+  area.description = description;
+  return test::sysfileRecord(area);
 }
 
 struct BoardFile {
