@@ -1,7 +1,7 @@
 #pragma once
 // A system call that a signal interrupted (EINTR) did nothing and is simply
-// made again; every descriptor call of platform/ goes through here so that
-// none of them reports an interruption as a failure.
+// made again: the calls of platform/ that wait or move data go through here,
+// so that an interruption is never reported as a failure.
 #include <cerrno>
 
 namespace heraldo {
