@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/case_lookup.h"
+#include "platform/crlf_text.h"
 #include "platform/descriptor_io.h"
 #include "platform/dir_names.h"
 #include "platform/host_path.h"
@@ -63,15 +64,7 @@ void ReplacedFile::write(const void* data, std::size_t n) {
 
 void ReplacedFile::writeText(std::string_view text) {
   if (fd_ < 0 || error_ != 0) return;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t nl = text.find('\n', start);
-    std::size_t end = nl == std::string_view::npos ? text.size() : nl;
-    buffer_.append(text.data() + start, end - start);
-    if (nl == std::string_view::npos) break;
-    buffer_.append("\r\n", 2);
-    start = nl + 1;
-  }
+  putCrLfText(text, [this](const char* data, std::size_t n) { buffer_.append(data, n); });
   if (buffer_.size() >= kBufferSize) flushBuffer();
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/crlf_text.h"
 #include "platform/host_path.h"
 #include "platform/replaced_file.h"
 #include "platform/work_file.h"
@@ -186,16 +187,9 @@ void TextWriter::write(std::string_view text) {
     return;
   }
   if (!file_) return;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t nl = text.find('\n', start);
-    std::size_t end = nl == std::string_view::npos ? text.size() : nl;
-    if (end > start && std::fwrite(text.data() + start, 1, end - start, file_) != end - start)
-      failed_ = true;
-    if (nl == std::string_view::npos) break;
-    if (std::fwrite("\r\n", 1, 2, file_) != 2) failed_ = true;
-    start = nl + 1;
-  }
+  putCrLfText(text, [this](const char* data, std::size_t n) {
+    if (std::fwrite(data, 1, n, file_) != n) failed_ = true;
+  });
 }
 
 bool TextWriter::close() {
