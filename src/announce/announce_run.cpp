@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "announce/announce_split.h"
 #include "announce/announce_targets.h"
@@ -12,29 +11,16 @@
 #include "announce/queue_item.h"
 #include "announce/text_blocks.h"
 #include "config/errors.h"
-#include "platform/ascii_case.h"
+#include "scan/known_files.h"
 
 namespace heraldo {
-namespace {
-
-// A file as the snapshot's known test sees it: name without regard to case,
-// size, date and time.
-std::string knownKey(const SnapshotRecord& file) {
-  std::string key = upperCase(file.name);
-  key += '\0';
-  key += std::to_string(file.size) + ' ' + std::to_string(file.dosDate) + ' ' + std::to_string(file.dosTime);
-  return key;
-}
-
-}  // namespace
-
 struct AnnounceRun::State {
   const Settings& settings;
   AnnounceHost host;
   MsgidSerials serials;
   QueueItemWriter item;
   bool itemOpen = false;
-  std::unordered_map<std::int16_t, std::unordered_set<std::string>> taken;  // by area number
+  std::unordered_map<std::int16_t, KnownFiles> taken;  // by area number
   std::optional<QueueEntry> committed;
 
   State(const Settings& s, AnnounceHost h)
@@ -88,11 +74,11 @@ Status AnnounceRun::create() {
 
 bool AnnounceRun::holds(std::int16_t areaNumber, const SnapshotRecord& file) const {
   auto area = state_->taken.find(areaNumber);
-  return area != state_->taken.end() && area->second.count(knownKey(file)) != 0;
+  return area != state_->taken.end() && area->second.knows(file);
 }
 
 bool AnnounceRun::take(std::int16_t areaNumber, const SnapshotRecord& file) {
-  state_->taken[areaNumber].insert(knownKey(file));
+  state_->taken[areaNumber].add(file);
   state_->item.addFile(QueuedFile{areaNumber, file});
   return state_->item.error() == 0;
 }

@@ -1,22 +1,8 @@
 #include "scan/snapshot_file.h"
 
-#include <functional>
 #include <vector>
 
-#include "platform/ascii_case.h"
-
 namespace heraldo {
-
-std::size_t SnapshotFile::KeyHash::operator()(const Key& key) const {
-  std::size_t h = std::hash<std::string>{}(key.name);
-  std::uint64_t stamp = (static_cast<std::uint64_t>(key.size) << 32) |
-                        (static_cast<std::uint64_t>(key.dosDate) << 16) | key.dosTime;
-  return h ^ (std::hash<std::uint64_t>{}(stamp) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
-}
-
-SnapshotFile::Key SnapshotFile::keyOf(const SnapshotRecord& record) {
-  return Key{upperCase(record.name), record.size, record.dosDate, record.dosTime};
-}
 
 bool SnapshotFile::open(const std::string& boardPath) {
   known_.clear();
@@ -37,11 +23,9 @@ bool SnapshotFile::open(const std::string& boardPath) {
   }
   known_.reserve(recordCount_);
   for (std::size_t i = 0; i < recordCount_; ++i)
-    known_.insert(keyOf(decodeSnapshotRecord(bytes.data() + i * kSnapshotRecordSize)));
+    known_.add(decodeSnapshotRecord(bytes.data() + i * kSnapshotRecordSize));
   return true;
 }
-
-bool SnapshotFile::knows(const SnapshotRecord& file) const { return known_.count(keyOf(file)) != 0; }
 
 bool SnapshotFile::append(const SnapshotRecord& record) {
   if (!atAppendPosition_) {
@@ -52,7 +36,7 @@ bool SnapshotFile::append(const SnapshotRecord& record) {
   encodeSnapshotRecord(record, bytes);
   if (!file_.write(bytes, sizeof bytes)) return false;
   ++recordCount_;
-  known_.insert(keyOf(record));
+  known_.add(record);
   return true;
 }
 

@@ -3,12 +3,11 @@
 // of known files, then appended to. The index stays current with every
 // record appended, so a later entry of the same scan sees earlier ones.
 #include <cstddef>
-#include <cstdint>
 #include <string>
-#include <unordered_set>
 
 #include "platform/binary_file.h"
 #include "formats/snapshot_record.h"
+#include "scan/known_files.h"
 
 namespace heraldo {
 
@@ -23,10 +22,8 @@ class SnapshotFile {
   // The last open() found a record that no run ever wrote: reading it as a
   // snapshot would take every file of the area for new.
   bool damaged() const { return damaged_; }
-  // The known test: a record with the same name, without regard to case,
-  // and the same size, date and time. `file.name` is the snapshotName of
-  // the file found.
-  bool knows(const SnapshotRecord& file) const;
+  // The known test (known_files.h) over the records read and appended.
+  bool knows(const SnapshotRecord& file) const { return known_.knows(file); }
   // Appends right after the last whole record, so a damaged tail never
   // shifts later records. False when the write failed.
   bool append(const SnapshotRecord& record);
@@ -38,23 +35,11 @@ class SnapshotFile {
   std::size_t recordCount() const { return recordCount_; }
 
  private:
-  struct Key {
-    std::string name;
-    std::uint32_t size;
-    std::uint16_t dosDate;
-    std::uint16_t dosTime;
-    bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    std::size_t operator()(const Key& key) const;
-  };
-  static Key keyOf(const SnapshotRecord& record);
-
   BinaryFile file_;
   std::size_t recordCount_ = 0;
   bool atAppendPosition_ = false;
   bool damaged_ = false;
-  std::unordered_set<Key, KeyHash> known_;
+  KnownFiles known_;
 };
 
 }  // namespace heraldo
