@@ -56,15 +56,11 @@ Status AnnounceRun::create() {
   // scanned: one that cannot be read as text (a device, a pipe, an endless
   // line) stops the run while every snapshot is still as it was.
   const Settings& settings = state_->settings;
-  std::vector<std::string> lines;
-  Status problem;
   for (int g = 0; g < settings.groupCount; ++g) {
     const GroupConfig& group = settings.groups[static_cast<std::size_t>(g)];
     if (!group.announce) continue;
-    readMessageLines(group.header, lines, problem);
-    if (!problem) return problem;
-    readMessageLines(group.footer, lines, problem);
-    if (!problem) return problem;
+    for (const std::string& path : {group.header, group.footer})
+      if (auto lines = readMessageLines(path); !lines) return lines.status();
   }
   int error = 0;
   if (!state_->item.open(state_->queueDir(), error)) return state_->writingFailed(error);

@@ -101,7 +101,7 @@ struct HandoffFromItem {
   bool add(const QueuedMessage& message) {
     const std::size_t index = message.messageArea - 1u;
     if (message.messageArea == 0 || index >= settings.areas.size() || settings.areas[index].path.empty()) {
-      delivery.problem = Status(kErrQueueArea, itemPath, std::to_string(message.messageArea));
+      delivery.stored = Status(kErrQueueArea, itemPath, std::to_string(message.messageArea));
       return false;
     }
     HandoffRecord record = message.record;
@@ -166,7 +166,7 @@ Delivery deliverQueueItem(const Settings& settings, const QueueEntry& item, cons
   ReplacedFile handoff;
   const std::string handoffPath = filebasedir + std::string(kHandoffPrefix) + std::to_string(item.number);
   if (!handoff.open(handoffPath)) {
-    delivery.problem = handoffNotWritten(itemPath, handoffPath, handoff.error());
+    delivery.stored = handoffNotWritten(itemPath, handoffPath, handoff.error());
     return delivery;
   }
   HandoffFromItem from{settings, itemPath, handoff, delivery};
@@ -176,21 +176,21 @@ Delivery deliverQueueItem(const Settings& settings, const QueueEntry& item, cons
     case QueueItemRead::Stopped:
       return delivery;
     case QueueItemRead::Damaged:
-      delivery.problem = setAside(filebasedir, item);
+      delivery.stored = setAside(filebasedir, item);
       return delivery;
     case QueueItemRead::ReadFailed:
-      delivery.problem = Status(kErrQueueRead, filebasedir, item.name + ": " + std::strerror(errno));
+      delivery.stored = Status(kErrQueueRead, filebasedir, item.name + ": " + std::strerror(errno));
       return delivery;
   }
   if (delivery.messages > 0) {
     if (!handoff.commit()) {
-      delivery.problem = handoffNotWritten(itemPath, handoffPath, handoff.error());
+      delivery.stored = handoffNotWritten(itemPath, handoffPath, handoff.error());
       return delivery;
     }
     const std::string handoffHostPath = handoff.targetPath();
-    delivery.problem = storeAnnouncements(handoffHostPath, itemPath, heraldowPath, mayBeStoredAlready);
+    delivery.stored = storeAnnouncements(handoffHostPath, itemPath, heraldowPath, mayBeStoredAlready);
     removeFile(handoffHostPath);
-    if (!delivery.problem) return delivery;
+    if (!delivery.stored) return delivery;  // the item waits
   }
   removeFile(itemPath);
   syncDirectory(filebasedir);

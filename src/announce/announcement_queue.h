@@ -61,7 +61,7 @@ Status commitQueuedFiles(const std::string& filebasedir, const QueueEntry& item)
 
 // The outcome of delivering one item.
 struct Delivery {
-  Status problem;                // ok: every message is stored, the item is gone
+  Status stored;                 // ok: every message is stored, the item is gone
   std::uint32_t messages = 0;    // messages in the item
   std::vector<bool> areasServed; // by message area index: received a message
 };

@@ -73,9 +73,8 @@ void SectionParser::finishUnit() {
 
 bool forEachSectionUnit(std::string_view boardPath, const SectionUnitVisit& visit) {
   SectionParser parser(visit);
-  Status problem;
-  if (!forEachMessageLine(boardPath, [&parser](std::string line) { parser.line(std::move(line)); }, problem))
-    return false;
+  Result<bool> read = forEachMessageLine(boardPath, [&parser](std::string line) { parser.line(std::move(line)); });
+  if (!read || !*read) return false;
   parser.end();
   return true;
 }

@@ -8,13 +8,11 @@
 
 namespace heraldo {
 
-bool forEachMessageLine(std::string_view boardPath, const std::function<void(std::string)>& visit,
-                        Status& problem) {
-  problem = Status::ok();
+Result<bool> forEachMessageLine(std::string_view boardPath, const std::function<void(std::string)>& visit) {
   if (boardPath.empty()) return false;
   TextReader reader;
   if (!reader.open(boardPath)) {
-    problem = textInputStatus(reader);
+    if (Status readable = textInputStatus(reader); !readable) return readable;
     return false;
   }
   std::string line;
@@ -22,23 +20,25 @@ bool forEachMessageLine(std::string_view boardPath, const std::function<void(std
     line.resize(std::min(line.size(), line.find('\0')));
     visit(line);
   }
-  problem = textInputStatus(reader);
-  return problem.isOk();
+  if (Status readable = textInputStatus(reader); !readable) return readable;
+  return true;
 }
 
-bool readMessageLines(std::string_view boardPath, std::vector<std::string>& lines, Status& problem) {
-  lines.clear();
-  return forEachMessageLine(boardPath, [&lines](std::string line) { lines.push_back(std::move(line)); }, problem);
+Result<std::optional<std::vector<std::string>>> readMessageLines(std::string_view boardPath) {
+  std::vector<std::string> lines;
+  Result<bool> read = forEachMessageLine(boardPath, [&lines](std::string line) { lines.push_back(std::move(line)); });
+  if (!read) return read.status();
+  if (!*read) return std::optional<std::vector<std::string>>();
+  return std::optional<std::vector<std::string>>(std::move(lines));
 }
 
 std::string copyFileBlock(std::string_view boardPath) {
   // The run has read every header and footer once before the scan, and
   // stopped on one that cannot be read as text.
-  std::vector<std::string> lines;
-  Status problem;
-  if (!readMessageLines(boardPath, lines, problem)) return {};
+  Result<std::optional<std::vector<std::string>>> lines = readMessageLines(boardPath);
+  if (!lines || !*lines) return {};
   std::string block;
-  for (const std::string& line : lines) block += line + '\r';
+  for (const std::string& line : **lines) block += line + '\r';
   block += '\r';  // the read that met the end of the file
   return block;
 }

@@ -3,6 +3,7 @@
 // single CR and hold no NUL (the NUL ends the message in the hand-off file).
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,13 +22,13 @@ namespace heraldo {
 std::string copyFileBlock(std::string_view boardPath);
 
 // The lines of a text file as a message may carry them: without line ends,
-// each cut at its first NUL. False when the file cannot be opened or the
-// name is empty, or when it cannot be read as text: then `problem` says why.
-bool readMessageLines(std::string_view boardPath, std::vector<std::string>& lines, Status& problem);
+// each cut at its first NUL. None when the file cannot be opened or the
+// name is empty; the failure when it cannot be read as text.
+Result<std::optional<std::vector<std::string>>> readMessageLines(std::string_view boardPath);
 // The same lines handed over one at a time, for a file that need not be
-// held whole (the lines before a problem are handed over too).
-bool forEachMessageLine(std::string_view boardPath, const std::function<void(std::string)>& visit,
-                        Status& problem);
+// held whole (the lines before a failure are handed over too). True when
+// the file was read to its end, false when it could not be opened.
+Result<bool> forEachMessageLine(std::string_view boardPath, const std::function<void(std::string)>& visit);
 
 // "*** Total: <K>k in <N> file[s] ***" CR.
 std::string totalsLine(std::uint32_t sizeKb, std::uint32_t newFiles);

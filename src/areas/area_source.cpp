@@ -9,23 +9,21 @@ std::string areaDefinitionPath(const Config& config) {
   return config.maximusMode ? config.maxdir + "FILEAREA.CTL" : config.loradir + "SYSFILE.DAT";
 }
 
-std::unique_ptr<AreaSource> openAreaSource(const Config& config, Status& failure) {
+Result<std::unique_ptr<AreaSource>> openAreaSource(const Config& config) {
   const std::string path = areaDefinitionPath(config);
-  failure = Status(kErrAreaDefinitions, path);
+  std::unique_ptr<AreaSource> source;
+  Status opened;
   if (config.maximusMode) {
     auto reader = std::make_unique<FileareaReader>();
-    if (!reader->open(path)) {
-      Status problem = reader->failure(kErrAreaDefinitions);
-      if (problem.code() != kErrAreaDefinitions) failure = problem;
-      return nullptr;
-    }
-    failure = Status::ok();
-    return reader;
+    opened = reader->open(path);
+    source = std::move(reader);
+  } else {
+    auto reader = std::make_unique<SysfileReader>();
+    opened = reader->open(path);
+    source = std::move(reader);
   }
-  auto reader = std::make_unique<SysfileReader>();
-  if (!reader->open(path)) return nullptr;
-  failure = Status::ok();
-  return reader;
+  if (!opened) return opened;
+  return source;
 }
 
 }  // namespace heraldo

@@ -18,14 +18,15 @@ namespace {
 
 const std::string& scratchFile() { return heraldo::fuzz::scratchFile("filearea"); }
 
-// One pass as a group pass makes it: areas until the end or an error.
-int readPass(heraldo::FileareaReader& reader, std::vector<heraldo::AreaRecord>& areas,
+// One pass as a group pass makes it: areas until the end or an error (the
+// code that ended it; kErrNone at the end of the areas).
+heraldo::ErrorCode readPass(heraldo::FileareaReader& reader, std::vector<heraldo::AreaRecord>& areas,
              std::size_t lineCount) {
   using namespace heraldo;
-  AreaRecord area;
   for (;;) {
-    int status = reader.next(area);
-    if (status != AreaSource::kArea) return status;
+    AreaSource::Next next = reader.next();
+    if (!next || !*next) return next.status().code();
+    const AreaRecord& area = **next;
     // Every block takes an `area` and an `end area` line.
     CHECK(areas.size() < lineCount);
     CHECK(area.areaNumber == static_cast<std::int16_t>(areas.size() + 1));
@@ -52,15 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FileareaReader reader;
   CHECK(reader.open(path));
   std::vector<AreaRecord> first;
-  int firstEnd = readPass(reader, first, lineCount);
-  CHECK(firstEnd == AreaSource::kEnd || firstEnd == kErrMaximusCtl);
+  ErrorCode firstEnd = readPass(reader, first, lineCount);
+  CHECK(firstEnd == kErrNone || firstEnd == kErrMaximusCtl);
   for (const AreaRecord& a : first) (void)areaDirectory(a, "C:\\MAX\\");
 
   // A restart keeps the last values seen, so only the tags and the numbering
   // are sure to repeat; the blocks and the way the pass ends are the same.
   reader.restart();
   std::vector<AreaRecord> second;
-  int secondEnd = readPass(reader, second, lineCount);
+  ErrorCode secondEnd = readPass(reader, second, lineCount);
   CHECK(secondEnd == firstEnd);
   CHECK(second.size() == first.size());
   for (std::size_t i = 0; i < first.size(); ++i) CHECK(second[i].tag == first[i].tag);

@@ -44,10 +44,12 @@ std::int16_t groupFromKeyCode(std::string_view privilegeSpec) {
   return 0;
 }
 
-bool FileareaReader::open(std::string_view boardPath) {
+Status FileareaReader::open(std::string_view boardPath) {
   path_ = boardPath;
   areaCounter_ = 1;
-  return file_.open(boardPath);
+  if (file_.open(boardPath)) return Status::ok();
+  if (Status readable = textInputStatus(file_); !readable) return readable;
+  return Status(kErrAreaDefinitions, path_);
 }
 
 void FileareaReader::restart() {
@@ -55,25 +57,25 @@ void FileareaReader::restart() {
   areaCounter_ = 1;
 }
 
-int FileareaReader::next(AreaRecord& area) {
+AreaSource::Next FileareaReader::next() {
   bool insideBlock = false;
   std::string raw;
   while (file_.readLine(raw)) {
     CtlLine line = prepareLine(std::move(raw));
     if (!insideBlock) {
       if (!line.lower.starts_with("area")) continue;
-      if (!argumentOf(line.trimmed, tag_)) return kErrMaximusCtl;
+      if (!argumentOf(line.trimmed, tag_)) return damaged();
       insideBlock = true;
       continue;
     }
     if (line.lower.starts_with("fileaccess")) {
-      if (!argumentOf(line.lower, privilegeSpec_)) return kErrMaximusCtl;
+      if (!argumentOf(line.lower, privilegeSpec_)) return damaged();
     } else if (line.lower.starts_with("fileinfo")) {
-      if (!argumentOf(line.trimmed, description_)) return kErrMaximusCtl;
+      if (!argumentOf(line.trimmed, description_)) return damaged();
     } else if (line.lower.starts_with("download")) {
-      if (!argumentOf(line.trimmed, downloadPath_)) return kErrMaximusCtl;
+      if (!argumentOf(line.trimmed, downloadPath_)) return damaged();
     } else if (line.lower.starts_with("end area")) {
-      area = AreaRecord{};
+      AreaRecord area;
       area.description = description_.substr(0, kAreaDescriptionWidth - 1);
       area.downloadPath = downloadPath_;
       area.tag = tag_;
@@ -81,16 +83,16 @@ int FileareaReader::next(AreaRecord& area) {
       area.areaNumber = areaCounter_++;
       area.cdrom = 0;
       area.groupNumber = groupFromKeyCode(privilegeSpec_);
-      return kArea;
+      return std::optional<AreaRecord>(std::move(area));
     }
   }
-  if (!textInputStatus(file_)) return kErrReadFailed;
-  return kEnd;
+  if (Status readable = textInputStatus(file_); !readable) return readable;
+  return std::optional<AreaRecord>();
 }
 
-Status FileareaReader::failure(int code) const {
-  if (Status problem = textInputStatus(file_); !problem) return problem;
-  return static_cast<ErrorCode>(code);
+Status FileareaReader::damaged() const {
+  if (Status readable = textInputStatus(file_); !readable) return readable;
+  return kErrMaximusCtl;
 }
 
 }  // namespace heraldo

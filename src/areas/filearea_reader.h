@@ -10,6 +10,7 @@
 
 #include "formats/area_record.h"
 #include "areas/area_source.h"
+#include "config/errors.h"
 #include "platform/text_file.h"
 
 namespace heraldo {
@@ -21,7 +22,9 @@ std::int16_t groupFromKeyCode(std::string_view privilegeSpec);
 
 class FileareaReader : public AreaSource {
  public:
-  bool open(std::string_view boardPath);
+  // 205 naming the file when it cannot be opened, or the failure of a file
+  // that cannot be read as text.
+  Status open(std::string_view boardPath);
   // Back to the first line; area numbering starts again at 1. The last
   // values seen are kept (a block without a fileinfo, fileaccess or
   // download line takes the one read before it, in this pass or an earlier
@@ -29,13 +32,13 @@ class FileareaReader : public AreaSource {
   void restart() override;
   // Reads to the next `end area` and hands out the block. An unclosed block
   // at the end of the file is dropped. A keyword line without an argument
-  // gives kErrMaximusCtl.
-  int next(AreaRecord& area) override;
-  // A file that cannot be read as text names itself; ok when there is no
-  // such problem.
-  Status failure(int code) const override;
+  // gives kErrMaximusCtl; a file that cannot be read as text names itself.
+  Next next() override;
 
  private:
+  // A keyword line without its argument (or the text problem that cut it).
+  Status damaged() const;
+
   std::string path_;
   TextReader file_;
   std::int16_t areaCounter_ = 1;

@@ -10,18 +10,18 @@ namespace {
 
 class FileareaReaderTest : public ::testing::Test {
  protected:
-  // Reads every area of `contents`; `status` gets what ended the reading.
-  std::vector<AreaRecord> readAll(const std::string& contents, int* status = nullptr) {
+  // Reads every area of `contents`; `status` gets what ended the reading
+  // (ok at the end of the areas).
+  std::vector<AreaRecord> readAll(const std::string& contents, ErrorCode* status = nullptr) {
     test::writeFile(dir_ / "FILEAREA.CTL", contents);
     EXPECT_TRUE(reader_.open(dir_ / "FILEAREA.CTL"));
     return readOn(status);
   }
-  std::vector<AreaRecord> readOn(int* status = nullptr) {
+  std::vector<AreaRecord> readOn(ErrorCode* status = nullptr) {
     std::vector<AreaRecord> areas;
-    AreaRecord area;
-    int result;
-    while ((result = reader_.next(area)) == AreaSource::kArea) areas.push_back(area);
-    if (status) *status = result;
+    AreaSource::Next next = reader_.next();
+    for (; next && *next; next = reader_.next()) areas.push_back(**next);
+    if (status) *status = next.status().code();
     return areas;
   }
   test::TempDir dir_;
@@ -93,10 +93,10 @@ TEST_F(FileareaReaderTest, RestartNumbersFromOneAgainAndKeepsLastValues) {
 }
 
 TEST_F(FileareaReaderTest, UnclosedLastBlockIsDropped) {
-  int status = 1;
+  ErrorCode status = kErrMaximusCtl;
   auto areas = readAll("Area A\nEnd Area\nArea B\nFileInfo unfinished\n", &status);
   EXPECT_EQ(areas.size(), 1u);
-  EXPECT_EQ(status, AreaSource::kEnd);
+  EXPECT_EQ(status, kErrNone);
 }
 
 TEST_F(FileareaReaderTest, LongLinesAreReadWholeAndLaterAreasStay) {
@@ -114,7 +114,7 @@ TEST_F(FileareaReaderTest, KeywordLinesWithoutArgument) {
   struct Case {
     const char* name;
     std::string contents;
-    int status;
+    ErrorCode status;  // kErrNone: the areas ended
     std::size_t areas;
   } cases[] = {
       {"area outside a block", "Area A\nEnd Area\nArea\n", kErrMaximusCtl, 1},
@@ -122,10 +122,10 @@ TEST_F(FileareaReaderTest, KeywordLinesWithoutArgument) {
       {"fileinfo with spaces only", "Area A\nFileInfo    \nEnd Area\n", kErrMaximusCtl, 0},
       {"fileaccess with a comment only", "Area A\nFileAccess ;x\nEnd Area\n", kErrMaximusCtl, 0},
       {"tab instead of a space", "Area A\nFileInfo\tGames\nEnd Area\n", kErrMaximusCtl, 0},
-      {"tab, then a space further on", "Area A\nFileInfo\tOld games\nEnd Area\n", AreaSource::kEnd, 1},
+      {"tab, then a space further on", "Area A\nFileInfo\tOld games\nEnd Area\n", kErrNone, 1},
   };
   for (const Case& c : cases) {
-    int status = 1;
+    ErrorCode status = kErrReadFailed;
     auto areas = readAll(c.contents, &status);
     EXPECT_EQ(status, c.status) << c.name;
     EXPECT_EQ(areas.size(), c.areas) << c.name;

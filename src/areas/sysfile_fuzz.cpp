@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SysfileReader reader;
   CHECK(reader.open(path));
   std::vector<AreaRecord> areas;
-  AreaRecord area;
-  int status;
-  while ((status = reader.next(area)) == AreaSource::kArea) {
+  AreaSource::Next next = reader.next();
+  for (; next && *next; next = reader.next()) {
+    const AreaRecord& area = **next;
     const std::uint8_t* record = data + areas.size() * kAreaRecordSize;
     CHECK(area.description == fieldText(record, 0, kAreaDescriptionWidth));
     CHECK(area.downloadPath == fieldText(record, 112, kAreaDownloadPathWidth));
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     areas.push_back(area);
     CHECK(areas.size() <= size / kAreaRecordSize);
   }
-  CHECK(status == AreaSource::kEnd);
+  CHECK(next.isOk());
   CHECK(areas.size() == size / kAreaRecordSize);
 
   // What the group passes do with each area must not fail on any record.
@@ -74,9 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   reader.restart();
   for (const AreaRecord& expected : areas) {
-    CHECK(reader.next(area) == AreaSource::kArea);
-    CHECK(sameArea(area, expected));
+    AreaSource::Next again = reader.next();
+    CHECK(again && *again);
+    CHECK(sameArea(**again, expected));
   }
-  CHECK(reader.next(area) == AreaSource::kEnd);
+  AreaSource::Next end = reader.next();
+  CHECK(end && !*end);
   return 0;
 }

@@ -2,17 +2,17 @@
 
 namespace heraldo {
 
-bool SysfileReader::open(std::string_view boardPath) {
-  return file_.open(boardPath, BinaryFile::Mode::Read);
+Status SysfileReader::open(std::string_view boardPath) {
+  if (file_.open(boardPath, BinaryFile::Mode::Read)) return Status::ok();
+  return Status(kErrAreaDefinitions, std::string(boardPath));
 }
 
 void SysfileReader::restart() { file_.seek(0); }
 
-int SysfileReader::next(AreaRecord& area) {
+AreaSource::Next SysfileReader::next() {
   std::uint8_t record[kAreaRecordSize];
-  if (file_.read(record, sizeof record) != sizeof record) return kEnd;
-  area = decodeSysfileRecord(record);
-  return kArea;
+  if (file_.read(record, sizeof record) != sizeof record) return std::optional<AreaRecord>();
+  return std::optional<AreaRecord>(decodeSysfileRecord(record));
 }
 
 }  // namespace heraldo

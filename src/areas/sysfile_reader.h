@@ -7,15 +7,17 @@
 
 #include "formats/area_record.h"
 #include "areas/area_source.h"
+#include "config/errors.h"
 #include "platform/binary_file.h"
 
 namespace heraldo {
 
 class SysfileReader : public AreaSource {
  public:
-  bool open(std::string_view boardPath);
+  // 205 naming the file when it cannot be opened.
+  Status open(std::string_view boardPath);
   void restart() override;
-  int next(AreaRecord& area) override;
+  Next next() override;
 
  private:
   BinaryFile file_;

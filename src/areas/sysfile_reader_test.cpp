@@ -20,8 +20,7 @@ class SysfileReaderTest : public ::testing::Test {
     SysfileReader reader;
     EXPECT_TRUE(reader.open(dir_ / "SYSFILE.DAT"));
     std::vector<AreaRecord> areas;
-    AreaRecord area;
-    while (reader.next(area) == AreaSource::kArea) areas.push_back(area);
+    for (AreaSource::Next next = reader.next(); next && *next; next = reader.next()) areas.push_back(**next);
     return areas;
   }
   test::TempDir dir_;
@@ -69,17 +68,18 @@ TEST_F(SysfileReaderTest, RestartYieldsTheFirstRecordAgain) {
   test::writeFile(dir_ / "SYSFILE.DAT", record("A", 1, "", 1, 16, "A", 0) + record("B", 2, "", 1, 16, "B", 0));
   SysfileReader reader;
   ASSERT_TRUE(reader.open(dir_ / "SYSFILE.DAT"));
-  AreaRecord area;
-  while (reader.next(area) == AreaSource::kArea) {
+  for (AreaSource::Next next = reader.next(); next && *next; next = reader.next()) {
   }
   reader.restart();
-  ASSERT_EQ(reader.next(area), AreaSource::kArea);
-  EXPECT_EQ(area.tag, "A");
+  AreaSource::Next first = reader.next();
+  ASSERT_TRUE(first && *first);
+  EXPECT_EQ((*first)->tag, "A");
 }
 
 TEST_F(SysfileReaderTest, MissingFileDoesNotOpen) {
   SysfileReader reader;
-  EXPECT_FALSE(reader.open(dir_ / "SYSFILE.DAT"));
+  EXPECT_EQ(reader.open(dir_ / "SYSFILE.DAT").message(),
+            "Area definition file " + (dir_ / "SYSFILE.DAT") + " couldn't be opened.\n");
 }
 
 }  // namespace

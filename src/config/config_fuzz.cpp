@@ -24,13 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   heraldo::Settings settings;
   std::uint16_t line = 0;
-  int result = heraldo::readConfig(settings, line, path);
+  heraldo::Status result = heraldo::readConfig(settings, line, path);
   CHECK(line >= 1);
-  if (result < 0) {
-    CHECK(result >= -255);
+  if (!result) {
+    CHECK(result.code() >= -255);
     return 0;
   }
-  CHECK(result >= 1 && result <= heraldo::kMaxGroups);
+  CHECK(settings.groupCount >= 1 && settings.groupCount <= heraldo::kMaxGroups);
   const heraldo::Config& c = settings.config;
   CHECK(c.sysop.size() <= heraldo::kNameWidth && c.to.size() <= heraldo::kNameWidth);
   CHECK(c.origin.size() <= heraldo::kOriginWidth);

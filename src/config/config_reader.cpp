@@ -132,26 +132,27 @@ class ConfigParser {
  public:
   explicit ConfigParser(Settings& settings) : s_(settings), c_(settings.config) {}
 
-  // Carries out one prepared line; 0 or a negative error code.
-  int line(const std::string& line, const std::string& lower);
-  int finish();
+  // Carries out one prepared line; kErrNone or the line's error.
+  ErrorCode line(const std::string& line, const std::string& lower);
+  // After the last line: the checks of the whole file, and the group count.
+  ErrorCode finish();
 
  private:
-  int textSetting(const std::string& line, std::string& field, std::size_t width, int error) {
+  ErrorCode textSetting(const std::string& line, std::string& field, std::size_t width, ErrorCode error) {
     auto arg = textArgument(line);
     if (!arg) return error;
     field = cut(*arg, width);
-    return 0;
+    return kErrNone;
   }
-  int directorySetting(const std::string& line, std::string& field, int error) {
+  ErrorCode directorySetting(const std::string& line, std::string& field, ErrorCode error) {
     auto arg = textArgument(line);
     if (!arg) return error;
     field = directoryValue(*arg);
-    return 0;
+    return kErrNone;
   }
-  int groupKeyword(const std::string& line, const std::string& lower);
+  ErrorCode groupKeyword(const std::string& line, const std::string& lower);
   // "Chrs <identifier> <level>": kept as "<identifier> <level>".
-  int chrsSetting(const std::string& line) {
+  ErrorCode chrsSetting(const std::string& line) {
     auto arg = textArgument(line);
     if (!arg) return kErrChrsArg;
     std::string identifier = firstWord(*arg);
@@ -164,7 +165,7 @@ class ConfigParser {
     level.erase(0, std::min(level.find_first_not_of('0'), level.size() - 1));  // "02" is 2
     if (level.size() > 3) return kErrChrsArg;
     c_.chrs = cut(identifier, kCharsetWidth) + " " + level;
-    return 0;
+    return kErrNone;
   }
 
   Settings& s_;
@@ -173,12 +174,12 @@ class ConfigParser {
   int areas_ = 0;   // area lines read; the current message area is the last
 };
 
-int ConfigParser::line(const std::string& line, const std::string& lower) {
+ErrorCode ConfigParser::line(const std::string& line, const std::string& lower) {
   struct Text {
     std::string_view keyword;
     std::string Config::*field;
     std::size_t width;
-    int error;
+    ErrorCode error;
   };
   static const Text kTexts[] = {
       {"sysop", &Config::sysop, kNameWidth, kErrSysop},
@@ -213,21 +214,21 @@ int ConfigParser::line(const std::string& line, const std::string& lower) {
     auto address = parseAddress(line);
     if (!address) return kErrAddressFormat;
     c_.address = *address;
-    return 0;
+    return kErrNone;
   }
   if (lower.starts_with("aka")) {
-    if (areas_ == 0) return 0;
+    if (areas_ == 0) return kErrNone;
     auto address = parseAddress(line);
     if (!address) return kErrAddressFormat;
     s_.areas[static_cast<std::size_t>(areas_ - 1)].aka = *address;
-    return 0;
+    return kErrNone;
   }
   if (lower.starts_with("tag")) {
-    if (areas_ == 0) return 0;
+    if (areas_ == 0) return kErrNone;
     auto arg = textArgument(line);
     if (!arg) return kErrTagArg;
     s_.areas[static_cast<std::size_t>(areas_ - 1)].tag = cut(firstWord(*arg), kTagWidth);
-    return 0;
+    return kErrNone;
   }
   if (lower.starts_with("echotosslog")) return textSetting(line, c_.echoTossLog, kPathWidth, kErrEchoTossLogArg);
   if (lower.starts_with("semaphore")) return textSetting(line, c_.semaphore, kPathWidth, kErrSemaphoreArg);
@@ -236,18 +237,18 @@ int ConfigParser::line(const std::string& line, const std::string& lower) {
     auto n = parseByteNumber(line);
     if (!n) return kErrNewFilesDays;
     c_.newfilesdays = *n;
-    return 0;
+    return kErrNone;
   }
   if (lower.starts_with("space")) {
     auto n = parseByteNumber(line);
     if (!n) return kErrSpaceArg;
     c_.space = *n;
-    return 0;
+    return kErrNone;
   }
   if (lower.starts_with("loradir")) return directorySetting(line, c_.loradir, kErrLoraDir);
   if (lower.starts_with("maxdir")) {
-    int rc = directorySetting(line, c_.maxdir, kErrLoraDir);
-    if (rc == 0) c_.maximusMode = true;
+    ErrorCode rc = directorySetting(line, c_.maxdir, kErrLoraDir);
+    if (rc == kErrNone) c_.maximusMode = true;
     return rc;
   }
   if (lower.starts_with("filebasedir")) return directorySetting(line, c_.filebasedir, kErrFilebaseDir);
@@ -257,7 +258,7 @@ int ConfigParser::line(const std::string& line, const std::string& lower) {
   for (const Switch& sw : kSwitches) {
     if (lower.starts_with(sw.keyword)) {
       c_.*sw.field = sw.value;
-      return 0;
+      return kErrNone;
     }
   }
   if (lower.starts_with("area")) {
@@ -266,7 +267,7 @@ int ConfigParser::line(const std::string& line, const std::string& lower) {
     ++areas_;
     if (!arg) return kErrAreaArg;
     s_.areas[static_cast<std::size_t>(areas_ - 1)].path = cut(*arg, kAreaPathWidth);
-    return 0;
+    return kErrNone;
   }
   if (lower.starts_with("subject")) {
     if (groups_ == kMaxGroups) return kErrTooManyGroups;
@@ -274,26 +275,26 @@ int ConfigParser::line(const std::string& line, const std::string& lower) {
     ++groups_;
     if (!arg) return kErrSubjectArg;
     s_.groups[static_cast<std::size_t>(groups_ - 1)].subject = cut(*arg, kSubjectWidth);
-    return 0;
+    return kErrNone;
   }
   return groupKeyword(line, lower);
 }
 
 // Keywords of the current group; ignored while there is none.
-int ConfigParser::groupKeyword(const std::string& line, const std::string& lower) {
+ErrorCode ConfigParser::groupKeyword(const std::string& line, const std::string& lower) {
   bool isGroup = lower.starts_with("group") && !lower.starts_with("grouplist");
   bool known = isGroup || lower.starts_with("announceto") || lower.starts_with("grouplistname") ||
                lower.starts_with("header") || lower.starts_with("footer") ||
                lower.starts_with("minlevel") || lower.starts_with("maxlevel") ||
                lower.starts_with("nolist") || lower.starts_with("noannounce");
-  if (!known || groups_ == 0) return 0;
+  if (!known || groups_ == 0) return kErrNone;
   GroupConfig& g = s_.groups[static_cast<std::size_t>(groups_ - 1)];
   if (isGroup || lower.starts_with("announceto")) {
     std::vector<std::int32_t> numbers = parseNumberList(line);
     if (numbers.empty()) return kErrGroupNumbers;
     if (isGroup) fillList(g.group, numbers);
     else fillList(g.announceto, numbers);
-    return 0;
+    return kErrNone;
   }
   if (lower.starts_with("grouplistname")) return textSetting(line, g.grouplistname, kPathWidth, kErrGroupListNameArg);
   if (lower.starts_with("header")) return textSetting(line, g.header, kPathWidth, kErrHeaderArg);
@@ -302,14 +303,14 @@ int ConfigParser::groupKeyword(const std::string& line, const std::string& lower
     std::uint8_t level = levelFromWord(lower);
     if (level == 0) return kErrLevel;
     (lower.starts_with("minlevel") ? g.minlevel : g.maxlevel) = level;
-    return 0;
+    return kErrNone;
   }
   if (lower.starts_with("nolist")) g.list = false;
   else g.announce = false;  // noannounce
-  return 0;
+  return kErrNone;
 }
 
-int ConfigParser::finish() {
+ErrorCode ConfigParser::finish() {
   if (c_.loradir.empty()) return kErrLoraDir;
   if (c_.filebasedir.empty()) return kErrFilebaseDir;
   if (c_.sysop.empty()) return kErrSysop;
@@ -321,7 +322,8 @@ int ConfigParser::finish() {
   for (MessageArea& area : s_.areas) {
     if (area.aka.zone == 0) area.aka = c_.address;
   }
-  return groups_;
+  s_.groupCount = groups_;
+  return kErrNone;
 }
 
 // Comment cut at the first ';', trailing blanks removed.
@@ -345,11 +347,13 @@ std::uint8_t levelFromWord(std::string_view lowerLine) {
   return static_cast<std::uint8_t>(16 * (index + 1));
 }
 
-int readConfig(Settings& settings, std::uint16_t& configLine, std::string_view path) {
+Status readConfig(Settings& settings, std::uint16_t& configLine, std::string_view path) {
   configLine = 0;
   TextReader file;
-  if (!file.open(path))
-    return file.problem() == TextProblem::NotRegularFile ? kErrNotRegularFile : kErrConfigMissing;
+  if (!file.open(path)) {
+    if (file.problem() == TextProblem::NotRegularFile) return Status(kErrNotRegularFile, std::string(path));
+    return kErrConfigMissing;
+  }
   ConfigParser parser(settings);
   std::string raw;
   for (;;) {
@@ -358,17 +362,17 @@ int readConfig(Settings& settings, std::uint16_t& configLine, std::string_view p
     ++configLine;
     if (gotLine) {
       std::string line = prepareLine(raw);
-      int rc = parser.line(line, lowerCase(line));
-      if (rc < 0) return rc;
+      if (ErrorCode error = parser.line(line, lowerCase(line)); error != kErrNone) return error;
     } else {
       break;
     }
   }
   // The line that could not be read is the one counted last.
-  if (file.problem() == TextProblem::LineTooLong) return kErrLineTooLong;
-  if (file.problem() == TextProblem::ReadFailed) return kErrReadFailed;
+  if (file.problem() == TextProblem::LineTooLong) return Status(kErrLineTooLong, "The line");
+  if (file.problem() == TextProblem::ReadFailed) return Status(kErrReadFailed, std::string(path));
   file.close();
-  return parser.finish();
+  if (ErrorCode error = parser.finish(); error != kErrNone) return error;
+  return Status::ok();
 }
 
 }  // namespace heraldo

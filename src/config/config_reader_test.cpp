@@ -20,23 +20,25 @@ const std::string kMinimal =
     "Area C:\\MSG\\FILES\n"
     "Subject New files\n";
 
-struct Result {
-  int code;
+struct ReadResult {
+  ErrorCode code;  // kErrNone when read
+  int groups;      // the groups read (settings.groupCount)
   std::uint16_t line;
   Settings settings;
 };
 
-Result read(const std::string& text) {
+ReadResult read(const std::string& text) {
   test::TempDir dir;
   test::writeFile(dir / "HERALDO.CFG", text);
-  Result r;
-  r.code = readConfig(r.settings, r.line, dir / "HERALDO.CFG");
+  ReadResult r;
+  r.code = readConfig(r.settings, r.line, dir / "HERALDO.CFG").code();
+  r.groups = r.code == kErrNone ? r.settings.groupCount : 0;
   return r;
 }
 
 TEST(ConfigReader, MinimalFileGivesOneGroupAndDefaults) {
-  Result r = read(kMinimal);
-  ASSERT_EQ(r.code, 1);
+  ReadResult r = read(kMinimal);
+  ASSERT_EQ(r.groups, 1);
   const Config& c = r.settings.config;
   EXPECT_EQ(c.address.zone, 2);
   EXPECT_EQ(c.address.net, 245);
@@ -59,9 +61,9 @@ TEST(ConfigReader, MinimalFileGivesOneGroupAndDefaults) {
 }
 
 TEST(ConfigReader, KeywordsInAnyCaseArgumentsKeepTheirCase) {
-  Result r = read(kMinimal + "ADDRESS 1:2/3.7\nsYsOp Jane Doe   ; the sysop\nnewfilesdays\t14\n"
+  ReadResult r = read(kMinimal + "ADDRESS 1:2/3.7\nsYsOp Jane Doe   ; the sysop\nnewfilesdays\t14\n"
                              "SpaceWidth 5\nTopic Everybody\nNoCounter\nmaxdir D:\\MAX\\\n");
-  ASSERT_EQ(r.code, 1);
+  ASSERT_EQ(r.groups, 1);
   const Config& c = r.settings.config;
   EXPECT_EQ(c.address.zone, 1);
   EXPECT_EQ(c.address.node, 3);  // the point is dropped
@@ -75,21 +77,21 @@ TEST(ConfigReader, KeywordsInAnyCaseArgumentsKeepTheirCase) {
 }
 
 TEST(ConfigReader, WebListNames) {
-  Result r = read(kMinimal + "htmllistname C:\\WWW\\Files List.html\nJSONLISTNAME files.json ; for the site\n");
-  ASSERT_EQ(r.code, 1);
+  ReadResult r = read(kMinimal + "htmllistname C:\\WWW\\Files List.html\nJSONLISTNAME files.json ; for the site\n");
+  ASSERT_EQ(r.groups, 1);
   EXPECT_EQ(r.settings.config.htmllistname, "C:\\WWW\\Files List.html");
   EXPECT_EQ(r.settings.config.jsonlistname, "files.json");
   EXPECT_EQ(read(kMinimal).settings.config.htmllistname, "");
 }
 
 TEST(ConfigReader, GroupKeywords) {
-  Result r = read(kMinimal +
+  ReadResult r = read(kMinimal +
                   "Group 1 2 3\nGroup 7 8\nAnnounceTo 2\nMinLevel Sysop\nMaxLevel s\n"
                   "GroupListName G1.TXT\nHeader H.TXT\nFooter F.TXT\nNoList\nNoAnnounce\n"
                   "Subject Second\n"
                   "Group 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25\n"
                   "Group 4, 5\n");
-  ASSERT_EQ(r.code, 2);
+  ASSERT_EQ(r.groups, 2);
   const GroupConfig& g = r.settings.groups[0];
   EXPECT_EQ(g.group[0], 7);
   EXPECT_EQ(g.group[1], 8);
@@ -109,32 +111,32 @@ TEST(ConfigReader, GroupKeywords) {
 }
 
 TEST(ConfigReader, TwentyNumbersKeptOfTwentyFive) {
-  Result r = read(kMinimal +
+  ReadResult r = read(kMinimal +
                   "Group 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25\n");
-  ASSERT_EQ(r.code, 1);
+  ASSERT_EQ(r.groups, 1);
   EXPECT_EQ(r.settings.groups[0].group[19], 20);
 }
 
 TEST(ConfigReader, GroupKeywordsBeforeFirstSubjectAndAkaBeforeAreaAreIgnored) {
-  Result r = read("Group\nHeader\nNoList\nMinLevel xyz\nAka\n" + kMinimal);
-  ASSERT_EQ(r.code, 1);
+  ReadResult r = read("Group\nHeader\nNoList\nMinLevel xyz\nAka\n" + kMinimal);
+  ASSERT_EQ(r.groups, 1);
   EXPECT_TRUE(r.settings.groups[0].list);
   EXPECT_EQ(r.settings.groups[0].header, "");
 }
 
 TEST(ConfigReader, AkaSetsTheCurrentArea) {
-  Result r = read(kMinimal + "Area $C:\\MSG\\SQUISH\nAka 1:234/5\n");
-  ASSERT_EQ(r.code, 1);
+  ReadResult r = read(kMinimal + "Area $C:\\MSG\\SQUISH\nAka 1:234/5\n");
+  ASSERT_EQ(r.groups, 1);
   EXPECT_EQ(r.settings.areas[1].path, "$C:\\MSG\\SQUISH");
   EXPECT_EQ(r.settings.areas[1].aka.zone, 1);
   EXPECT_EQ(r.settings.areas[0].aka.zone, 2);
 }
 
 TEST(ConfigReader, TagBelongsToTheLastAreaAndTheTosserSettingsAreKept) {
-  Result r = read("Tag BEFORE_ANY_AREA\n" + kMinimal + "tag FILES.ANN  ; the echo\n" +
+  ReadResult r = read("Tag BEFORE_ANY_AREA\n" + kMinimal + "tag FILES.ANN  ; the echo\n" +
                   "Area !C:\\MSG\\JAM\\FILES\nTAG Jam_Echo more words\n" +
                   "EchoTossLog C:\\FIDO\\ECHOTOSS.LOG\nSemaphore C:\\FIDO\\HERALDO.FLG\n");
-  ASSERT_EQ(r.code, 1);
+  ASSERT_EQ(r.groups, 1);
   EXPECT_EQ(r.settings.areas[0].tag, "FILES.ANN");
   EXPECT_EQ(r.settings.areas[1].path, "!C:\\MSG\\JAM\\FILES");
   EXPECT_EQ(r.settings.areas[1].tag, "Jam_Echo");
@@ -158,8 +160,8 @@ TEST(ConfigReader, ChrsKeepsCharacterSetAndLevel) {
       {"Chrs VERYLONGNAME 1", "VERYLONG 1"},  // identifiers have 8 characters at most
   };
   for (const Case& c : cases) {
-    Result r = read(kMinimal + c.line + "\n");
-    EXPECT_EQ(r.code, 1) << c.line;
+    ReadResult r = read(kMinimal + c.line + "\n");
+    EXPECT_EQ(r.groups, 1) << c.line;
     EXPECT_EQ(r.settings.config.chrs, c.chrs) << c.line;
   }
 }
@@ -167,9 +169,9 @@ TEST(ConfigReader, ChrsKeepsCharacterSetAndLevel) {
 TEST(ConfigReader, LongValuesAreCutToTheirFieldAndLongLinesReadWhole) {
   std::string longName(80, 'n');
   std::string longComment = "; " + std::string(400, 'c') + "\n";
-  Result r = read(longComment + kMinimal + "Sysop " + longName + "\nLoraDir /" +
+  ReadResult r = read(longComment + kMinimal + "Sysop " + longName + "\nLoraDir /" +
                   std::string(100, 'd') + "\n");
-  ASSERT_EQ(r.code, 1);
+  ASSERT_EQ(r.groups, 1);
   EXPECT_EQ(r.settings.config.sysop, std::string(35, 'n'));
   EXPECT_EQ(r.settings.config.loradir.size(), 59u);
   EXPECT_EQ(r.settings.config.loradir.back(), '\\');
@@ -178,9 +180,9 @@ TEST(ConfigReader, LongValuesAreCutToTheirFieldAndLongLinesReadWhole) {
 // Every number must fit its field: one that does not would be stored as
 // another value (an address of another zone, or zone 0 read as "none").
 TEST(ConfigReader, NumbersAtTheEdgesOfTheirFieldsAreKept) {
-  Result r = read(kMinimal + "Address 65535:65535/65535\nNewFilesDays 255\nSpace 0\n"
+  ReadResult r = read(kMinimal + "Address 65535:65535/65535\nNewFilesDays 255\nSpace 0\n"
                              "Group -32768 65535 0\nAnnounceTo 1\nArea x\nAka +1:0/0\n");
-  ASSERT_EQ(r.code, 1);
+  ASSERT_EQ(r.groups, 1);
   EXPECT_EQ(static_cast<std::uint16_t>(r.settings.config.address.zone), 65535);
   EXPECT_EQ(static_cast<std::uint16_t>(r.settings.config.address.node), 65535);
   EXPECT_EQ(r.settings.config.newfilesdays, 255);
@@ -213,7 +215,7 @@ TEST(ConfigReader, NumbersOutsideTheirFieldAreTheKeywordsError) {
       {"AnnounceTo 4294967297", kErrGroupNumbers},
   };
   for (const auto& c : cases) {
-    Result r = read(kMinimal + c.line + "\n");
+    ReadResult r = read(kMinimal + c.line + "\n");
     EXPECT_EQ(r.code, c.code) << c.line;
     EXPECT_EQ(r.line, 9) << c.line;
   }
@@ -224,9 +226,9 @@ TEST(ConfigReader, AFileThatIsNoTextFileIsNamedNotReadAsEmpty) {
   test::makeDirs(dir / "HERALDO.CFG");
   Settings settings;
   std::uint16_t line = 0;
-  EXPECT_EQ(readConfig(settings, line, dir / "HERALDO.CFG"), kErrNotRegularFile);
+  EXPECT_EQ(readConfig(settings, line, dir / "HERALDO.CFG").code(), kErrNotRegularFile);
 
-  Result r = read("Sysop a\n; fine\n" + std::string(kMaxTextLine + 1, '\0') + "\nTo b\n");
+  ReadResult r = read("Sysop a\n; fine\n" + std::string(kMaxTextLine + 1, '\0') + "\nTo b\n");
   EXPECT_EQ(r.code, kErrLineTooLong);
   EXPECT_EQ(r.line, 3);
 }
@@ -244,7 +246,7 @@ class ConfigErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ConfigErrors, ReportsCodeAndLine) {
   const ErrorCase& c = GetParam();
-  Result r = read(c.text);
+  ReadResult r = read(c.text);
   EXPECT_EQ(r.code, c.code);
   EXPECT_EQ(r.line, c.line);
 }
@@ -307,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ConfigReader, MissingFile) {
   Settings s;
   std::uint16_t line = 7;
-  EXPECT_EQ(readConfig(s, line, "/nonexistent/HERALDO.CFG"), kErrConfigMissing);
+  EXPECT_EQ(readConfig(s, line, "/nonexistent/HERALDO.CFG").code(), kErrConfigMissing);
 }
 
 TEST(LevelFromWord, FirstLetterOfTheWordAfterTheFirstBlank) {

@@ -107,6 +107,11 @@ std::string Status::message() const {
   return text;
 }
 
+bool isFatal(const Status& failure) {
+  std::optional<ErrorEntry> entry = errorEntry(failure.code());
+  return entry && entry->fatal;
+}
+
 void reportError(const Status& failure) {
   std::string text = failure.message();
   printToConsole(text);

@@ -149,4 +149,8 @@ class Result {
 // goes on is the caller's decision.
 void reportError(const Status& failure);
 
+// The table's verdict on a failure: fatal ones stop the run where they
+// happen, others are told and the run goes on.
+bool isFatal(const Status& failure);
+
 }  // namespace heraldo

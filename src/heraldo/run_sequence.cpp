@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "heraldo/group_passes.h"
+#include "heraldo/run_end.h"
 #include "config/config_reader.h"
 #include "config/errors.h"
 #include "config/version.h"
@@ -38,14 +39,10 @@ void printUsage() {
   print("   [F]ILELIST   Generate Filelists\n\n\n");
 }
 
-// The search: a fatal failure is printed here; quitting at the pager ends
-// the run at once, with status 0.
+// The search: quitting at the pager ends the run at once, with status 0.
 CommandEnd runSearchCommand(const Settings& settings, std::uint32_t& startMark) {
   SearchOutcome outcome = runSearch(settings, startMark);
-  if (!outcome.status) {
-    reportError(outcome.status);
-    return CommandEnd{1, false};
-  }
+  if (!outcome.status) return endRun(outcome.status);
   return CommandEnd{0, !outcome.quit};
 }
 
@@ -73,6 +70,32 @@ Status lockBoard(const Settings& settings, RunLock& lock) {
       break;
   }
   return Status(kErrLockFile, path, std::string(errorText(lock.error())));
+}
+
+// HERALDO.CFG: an error names its line, except where the file could not be
+// read at all.
+CommandEnd configFailure(const Status& failure, std::uint16_t configLine) {
+  switch (failure.code()) {
+    case kErrNotRegularFile:
+    case kErrReadFailed:
+    case kErrConfigMissing:
+      break;
+    default:
+      std::printf("Config file error in line %u:", configLine);
+  }
+  return endRun(failure);
+}
+
+// Reads the configuration and runs the command; `lock` holds the board for
+// the commands that change it.
+CommandEnd runCommand(RunMode mode, RunLock& lock, std::uint32_t& startMark) {
+  Settings settings;
+  std::uint16_t configLine = 0;
+  if (Status read = readConfig(settings, configLine); !read) return configFailure(read, configLine);
+  if (mode == RunMode::Search) return runSearchCommand(settings, startMark);
+  if (Status locked = lockBoard(settings, lock); !locked) return endRun(locked);
+  startMark = processClock();
+  return runProcessing(mode, settings);
 }
 
 }  // namespace
@@ -112,38 +135,8 @@ int runHeraldo(int argc, char** argv) {
     std::fflush(stdout);
     return 1;
   }
-  Settings settings;
-  std::uint16_t configLine = 0;
-  int result = readConfig(settings, configLine);
-  if (result < 0) {
-    // A file that is no text file at all is named, without a line.
-    if (result == kErrNotRegularFile || result == kErrReadFailed) {
-      reportError(Status(static_cast<ErrorCode>(result), "HERALDO.CFG"));
-      std::fflush(stdout);
-      return 1;
-    }
-    if (result != kErrConfigMissing) std::printf("Config file error in line %u:", configLine);
-    if (result == kErrLineTooLong)
-      reportError(Status(kErrLineTooLong, "The line"));
-    else
-      reportError(static_cast<ErrorCode>(result));
-    std::fflush(stdout);
-    return 1;  // every configuration error ends the run
-  }
-  settings.groupCount = result;
-  CommandEnd end;
-  if (mode == RunMode::Search) {
-    end = runSearchCommand(settings, startMark);
-  } else {
-    RunLock lock;  // held until the run ends
-    if (Status status = lockBoard(settings, lock); !status) {
-      reportError(status);
-      std::fflush(stdout);
-      return 1;
-    }
-    startMark = processClock();
-    end = runProcessing(mode, settings);
-  }
+  RunLock lock;  // held until the run ends
+  CommandEnd end = runCommand(mode, lock, startMark);
   if (end.completed) print(elapsedTimeText(startMark, processClock()));
   std::fflush(stdout);
   return end.exitStatus;

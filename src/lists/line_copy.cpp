@@ -12,13 +12,12 @@ std::string substituteListDate(std::string_view line, std::string_view listDate)
   return result;
 }
 
-bool copyLines(std::string_view sourcePath, std::span<TextWriter* const> targets,
-               std::optional<std::string_view> listDate, Status* problem) {
-  if (problem) *problem = Status::ok();
+Result<bool> copyLines(std::string_view sourcePath, std::span<TextWriter* const> targets,
+                       std::optional<std::string_view> listDate) {
   if (sourcePath.empty()) return false;
   TextReader source;
   if (!source.open(sourcePath)) {
-    if (problem) *problem = textInputStatus(source);
+    if (Status readable = textInputStatus(source); !readable) return readable;
     return false;
   }
   std::string line;
@@ -31,9 +30,9 @@ bool copyLines(std::string_view sourcePath, std::span<TextWriter* const> targets
     else
       writeToAll(line);
   }
-  if (problem) *problem = textInputStatus(source);
   // The read that meets the end of the source gives the closing empty line.
   writeToAll("");
+  if (Status readable = textInputStatus(source); !readable) return readable;
   return true;
 }
 

@@ -18,10 +18,10 @@ std::string substituteListDate(std::string_view line, std::string_view listDate)
 // with a line end, and closes the copy with one empty line (so an empty file
 // gives just that line). Lines are copied whole, however long. With a list
 // date, the first "%D" of every line becomes that date.
-// Returns false, having written nothing, when the source cannot be opened; an
-// empty path names no file and cannot be opened. `problem`, when given, tells
+// True when copied; false, having written nothing, when the source cannot be
+// opened (an empty path names no file and cannot be opened); the failure of
 // a source that cannot be read as text (then what was read is copied).
-bool copyLines(std::string_view sourcePath, std::span<TextWriter* const> targets,
-               std::optional<std::string_view> listDate = std::nullopt, Status* problem = nullptr);
+Result<bool> copyLines(std::string_view sourcePath, std::span<TextWriter* const> targets,
+                       std::optional<std::string_view> listDate = std::nullopt);
 
 }  // namespace heraldo

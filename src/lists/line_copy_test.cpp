@@ -22,9 +22,9 @@ class LineCopyTest : public ::testing::Test {
     TextWriter list;
     EXPECT_TRUE(list.create(dir_ / "list.txt"));
     TextWriter* targets[] = {&list};
-    EXPECT_TRUE(copyLines(dir_ / "source.txt", targets,
-                          substitute ? std::optional<std::string_view>("16-12-2026")
-                                     : std::nullopt));
+    Result<bool> copy = copyLines(dir_ / "source.txt", targets,
+                                  substitute ? std::optional<std::string_view>("16-12-2026") : std::nullopt);
+    EXPECT_TRUE(copy && *copy);
     EXPECT_TRUE(list.close());
     return test::readFile(dir_ / "list.txt");
   }
@@ -64,7 +64,8 @@ TEST_F(LineCopyTest, EveryTargetReceivesTheSameLines) {
   ASSERT_TRUE(second.create(dir_ / "second.txt"));
   first.write("before\n");
   TextWriter* targets[] = {&first, &second};
-  ASSERT_TRUE(copyLines(dir_ / "source.txt", targets, "01-02-2003"));
+  Result<bool> copy = copyLines(dir_ / "source.txt", targets, "01-02-2003");
+  ASSERT_TRUE(copy && *copy);
   ASSERT_TRUE(first.close());
   ASSERT_TRUE(second.close());
   EXPECT_EQ(test::readFile(dir_ / "first.txt"), "before\r\na\r\nb 01-02-2003\r\n\r\n");
@@ -76,9 +77,11 @@ TEST_F(LineCopyTest, SourceThatCannotBeOpenedWritesNothing) {
   TextWriter list;
   ASSERT_TRUE(list.create(dir_ / "list.txt"));
   TextWriter* targets[] = {&list};
-  EXPECT_FALSE(copyLines(dir_ / "missing.txt", targets));
-  EXPECT_FALSE(copyLines("", targets));  // a setting that names no file
-  EXPECT_FALSE(copyLines(dir_ / "plain/below.txt", targets));
+  for (const std::string& source : {dir_ / "missing.txt", std::string(), dir_ / "plain/below.txt"}) {
+    Result<bool> copy = copyLines(source, targets);  // the empty path: a setting that names no file
+    ASSERT_TRUE(copy.isOk()) << source;
+    EXPECT_FALSE(*copy) << source;
+  }
   ASSERT_TRUE(list.close());
   EXPECT_EQ(test::readFile(dir_ / "list.txt"), "");
 }

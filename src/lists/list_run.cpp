@@ -45,14 +45,15 @@ bool createList(TextWriter& list, const std::string& name) {
 }
 
 // Copies a header or footer file into one list; `missingError` is reported
-// (not fatal) when the file cannot be opened. A file that cannot be read as
-// text is a failure that stops the run.
+// (not fatal) when the file cannot be opened. Returns the failure of a file
+// that cannot be read as text.
 Status copyFrame(const std::string& sourceName, TextWriter& list,
                  std::optional<std::string_view> listDate, ErrorCode missingError) {
   TextWriter* targets[] = {&list};
-  Status problem;
-  if (!copyLines(sourceName, targets, listDate, &problem) && problem) reportError(missingError);
-  return problem;
+  Result<bool> copied = copyLines(sourceName, targets, listDate);
+  if (!copied) return copied.status();
+  if (!*copied) reportError(missingError);
+  return Status::ok();
 }
 
 }  // namespace
@@ -62,28 +63,30 @@ ListRun::ListRun(const Settings& settings, std::string listDate)
 
 ListRun::~ListRun() = default;
 
-Status ListRun::prepare() {
+std::vector<Status> ListRun::prepare() {
   State& s = *state_;
-  if (!createList(s.allList, s.config.alllistname)) return kErrAllList;
-  if (!createList(s.newList, s.config.newlistname)) return kErrNewList;
+  if (!createList(s.allList, s.config.alllistname)) return {kErrAllList};
+  if (!createList(s.newList, s.config.newlistname)) return {kErrNewList};
   if (Status status = copyFrame(s.config.alllistheader, s.allList, s.listDate, kErrAllListHeader); !status)
-    return status;
+    return {status};
   if (Status status = copyFrame(s.config.newlistheader, s.newList, s.listDate, kErrNewListHeader); !status)
-    return status;
-  return checkMainLists();
+    return {status};
+  return mainListLosses();
 }
 
-Status ListRun::copyGroup(const GroupConfig& group, const std::string& tempInfPath,
-                          const std::string& ntempInfPath) {
+std::vector<Status> ListRun::copyGroup(const GroupConfig& group, const std::string& tempInfPath,
+                                       const std::string& ntempInfPath) {
   State& s = *state_;
   auto groupList = std::make_unique<TextWriter>();
   if (!copyGroupSections(group, tempInfPath, ntempInfPath, s.allList, s.newList, *groupList))
     s.groupListLost = true;
   if (groupList->isOpen()) s.groupLists.emplace_back(group.grouplistname, std::move(groupList));
-  return checkMainLists();
+  return mainListLosses();
 }
 
-int ListRun::finish(const TopDownloadsTable& top, const AreaStatsTable& stats) {
+bool ListRun::groupListLost() const { return state_->groupListLost; }
+
+std::vector<Status> ListRun::finish(const TopDownloadsTable& top, const AreaStatsTable& stats) {
   State& s = *state_;
   // The reports close the all-files list only; the new-files list has none.
   if (s.config.maketoplist) s.allList.write(topDownloadsReport(top));
@@ -92,43 +95,29 @@ int ListRun::finish(const TopDownloadsTable& top, const AreaStatsTable& stats) {
   s.allList.writeLine(trailer);
   s.newList.writeLine(trailer);
   // Footers are copied as they stand: no date substitution.
-  int status = s.groupListLost ? 1 : 0;
+  std::vector<Status> failures;
   for (Status footer : {copyFrame(s.config.alllistfooter, s.allList, std::nullopt, kErrAllListFooter),
                         copyFrame(s.config.newlistfooter, s.newList, std::nullopt, kErrNewListFooter)}) {
-    if (!footer) {
-      reportError(footer);
-      status = 1;
-    }
+    if (!footer) failures.push_back(footer);
   }
 
-  if (!s.allList.close()) {
-    reportError(listWriteFailed(kAllListKind, s.config.alllistname));
-    status = 1;
-  }
-  if (!s.newList.close()) {
-    reportError(listWriteFailed(kNewListKind, s.config.newlistname));
-    status = 1;
-  }
+  if (!s.allList.close()) failures.push_back(listWriteFailed(kAllListKind, s.config.alllistname));
+  if (!s.newList.close()) failures.push_back(listWriteFailed(kNewListKind, s.config.newlistname));
   for (auto& [name, list] : s.groupLists) {
-    if (!list->close()) {
-      reportError(listWriteFailed(kGroupListKind, name));
-      status = 1;
-    }
+    if (!list->close()) failures.push_back(listWriteFailed(kGroupListKind, name));
   }
   s.groupLists.clear();
-  return status;
+  return failures;
 }
 
-Status ListRun::checkMainLists() {
-  State& s = *state_;
+std::vector<Status> ListRun::mainListLosses() const {
+  const State& s = *state_;
   // A main list missing part of its text is no use to the board's users;
-  // scanning further areas into it would only waste the run. Both losses
-  // are told; the second goes first so that the returned one comes last.
-  if (s.allList.failed() && s.newList.failed())
-    reportError(listWriteFailed(kAllListKind, s.config.alllistname));
-  if (s.newList.failed()) return listWriteFailed(kNewListKind, s.config.newlistname);
-  if (s.allList.failed()) return listWriteFailed(kAllListKind, s.config.alllistname);
-  return Status::ok();
+  // scanning further areas into it would only waste the run.
+  std::vector<Status> losses;
+  if (s.allList.failed()) losses.push_back(listWriteFailed(kAllListKind, s.config.alllistname));
+  if (s.newList.failed()) losses.push_back(listWriteFailed(kNewListKind, s.config.newlistname));
+  return losses;
 }
 
 }  // namespace heraldo

@@ -22,6 +22,18 @@ std::string crlf(const std::string& text) {
 const std::string kDate = "16-12-2026";
 const std::string kTrailer = "FileList by Heraldo/2 v0.28b\r\n";
 
+std::vector<ErrorCode> codes(const std::vector<Status>& failures) {
+  std::vector<ErrorCode> codes;
+  for (const Status& f : failures) codes.push_back(f.code());
+  return codes;
+}
+
+std::string messages(const std::vector<Status>& failures) {
+  std::string text;
+  for (const Status& f : failures) text += f.message();
+  return text;
+}
+
 class ListRunTest : public ::testing::Test {
  protected:
   ListRunTest() {
@@ -85,7 +97,7 @@ TEST_F(ListRunTest, WholeListsFromHeadersGroupsReportsTrailerAndFooters) {
   top.offer("A.ZIP         [3] a file", 3);
   AreaStatsTable stats;
   stats.append({"Area A", 10, 1});
-  EXPECT_EQ(run.finish(top, stats), 0);
+  EXPECT_TRUE(run.finish(top, stats).empty());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
   EXPECT_EQ(allList(), "All files of the board\r\nas of 16-12-2026 (%D)\r\n\r\n"
@@ -108,7 +120,7 @@ TEST_F(ListRunTest, MissingHeadersAndFootersAreReportedAndLeftOut) {
   testing::internal::CaptureStdout();
   run.prepare();
   passGroup(run, 0, "entry\r\n", "");
-  EXPECT_EQ(run.finish({}, {}), 0);
+  EXPECT_TRUE(run.finish({}, {}).empty());
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "AllListHeader file not found.\nNewListHeader file not found.\n"
             "AllListFooter file not found.\nNewListFooter file not found.\n");
@@ -127,7 +139,7 @@ TEST_F(ListRunTest, EveryRunWritesTheListsAfresh) {
   run.prepare();
   passGroup(run, 0, "first\r\n", "");
   passGroup(run, 1, "second\r\n", "");
-  EXPECT_EQ(run.finish({}, {}), 0);
+  EXPECT_TRUE(run.finish({}, {}).empty());
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(allList(), "first\r\n\r\n" + kTrailer);
   EXPECT_EQ(test::readFile(dir_ / "G.LST"), "second\r\n\r\n");
@@ -140,7 +152,7 @@ TEST_F(ListRunTest, ListsThatCannotBeCreatedEndTheRun) {
     Settings settings = settings_;
     settings.config.alllistname = "";
     ListRun run(settings, kDate);
-    EXPECT_EQ(run.prepare().code(), kErrAllList);
+    EXPECT_EQ(codes(run.prepare()), std::vector<ErrorCode>{kErrAllList});
   }
   EXPECT_FALSE(test::exists(settings_.config.alllistname));
   EXPECT_FALSE(test::exists(settings_.config.newlistname));
@@ -150,7 +162,7 @@ TEST_F(ListRunTest, ListsThatCannotBeCreatedEndTheRun) {
     settings.config.alllistheader = dir_ / "head.txt";
     test::writeFile(dir_ / "head.txt", "head\r\n");
     ListRun run(settings, kDate);
-    EXPECT_EQ(run.prepare().code(), kErrNewList);
+    EXPECT_EQ(codes(run.prepare()), std::vector<ErrorCode>{kErrNewList});
   }
   // Created, but the run ended before its header was copied.
   EXPECT_EQ(allList(), "");
@@ -166,19 +178,21 @@ TEST_F(ListRunTest, GroupListThatCannotBeCreatedIsReportedAndTheRunGoesOn) {
   run.prepare();
   passGroup(run, 0, "one\r\n", "new one\r\n");
   passGroup(run, 1, "two\r\n", "");
-  int status = run.finish({}, {});
+  std::vector<Status> failures = run.finish({}, {});
   std::string output = testing::internal::GetCapturedStdout();
   EXPECT_NE(output.find("GroupListFile " + badName + " couldn't be created.\n"),
             std::string::npos)
       << output;
-  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(failures.empty());
+  EXPECT_TRUE(run.groupListLost());  // the run ends with status 1
   EXPECT_EQ(allList(), "one\r\n\r\ntwo\r\n\r\n" + kTrailer);
   EXPECT_EQ(newList(), "new one\r\n\r\n\r\n" + kTrailer);
   EXPECT_EQ(test::readFile(dir_ / "GOOD.LST"), "two\r\n\r\n");
 }
 
 // /dev/full takes every open and fails every write that reaches it: a disk
-// that is full.
+// that is full. Each loss is a failure to tell, and the run ends with
+// status 1.
 TEST_F(ListRunTest, FailedWritesAreReportedAndEndWithStatusOne) {
   struct Case {
     const char* name;
@@ -209,8 +223,8 @@ TEST_F(ListRunTest, FailedWritesAreReportedAndEndWithStatusOne) {
     test::writeFile(dir_ / "TEMP.INF", "small section\r\n");
     test::writeFile(dir_ / "NTEMP.INF", "small section\r\n");
     run.copyGroup(settings.groups[0], dir_ / "TEMP.INF", dir_ / "NTEMP.INF");
-    EXPECT_EQ(run.finish({}, {}), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.expectedOutput);
+    EXPECT_EQ(messages(run.finish({}, {})), c.expectedOutput);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   }
 }
 
@@ -221,9 +235,9 @@ TEST_F(ListRunTest, FailedWriteToAMainListEndsTheRunAtOnce) {
   run.prepare();  // what little was written so far still waits in the buffer
   test::writeFile(dir_ / "TEMP.INF", "");
   test::writeFile(dir_ / "NTEMP.INF", std::string(200000, 'n'));
-  Status status = run.copyGroup(settings_.groups[0], dir_ / "TEMP.INF", dir_ / "NTEMP.INF");
-  EXPECT_EQ(status.code(), kErrListWriteFailed);
-  EXPECT_EQ(status.message(), "NewListFile /dev/full couldn't be written completely (disk full?).\n");
+  std::vector<Status> losses = run.copyGroup(settings_.groups[0], dir_ / "TEMP.INF", dir_ / "NTEMP.INF");
+  EXPECT_EQ(codes(losses), std::vector<ErrorCode>{kErrListWriteFailed});
+  EXPECT_EQ(messages(losses), "NewListFile /dev/full couldn't be written completely (disk full?).\n");
 }
 
 }  // namespace

@@ -32,21 +32,22 @@ bool startsWithCounter(std::string_view description) {
 // The scan of one area, step by step; lives for one call of scanArea.
 class AreaScan {
  public:
-  AreaScan(const AreaRecord& area, const Config& config, RunMode mode, bool listSwitch, int today,
-           const ScanTargets& targets)
-      : area_(area),
-        config_(config),
-        announcing_(mode == RunMode::Announce),
-        listSwitch_(listSwitch),
-        today_(today),
-        targets_(targets),
-        counterWidth_(config.counter ? config.space : 0),
-        directory_(areaDirectory(area, config.loradir)) {}
+  AreaScan(const AreaRecord& area, const Config& config, const AnnounceScanTarget& target)
+      : AreaScan(area, config, target.tempInf) {
+    newFiles_ = &target.newFiles;
+  }
+  AreaScan(const AreaRecord& area, const Config& config, const ListScanTarget& target)
+      : AreaScan(area, config, target.tempInf) {
+    ntempInf_ = &target.ntempInf;
+    today_ = target.today;
+    if (target.groupListed) top_ = &target.top;
+    listed_ = &target.listed;
+  }
 
   AreaScanResult run() {
     printProgress(progressStart(area_.tag));
-    if (targets_.listed) targets_.listed->beginArea(area_);
-    if (announcing_) {
+    if (listed_) listed_->beginArea(area_);
+    if (announcing()) {
       const std::string path = snapshotPath(config_.filebasedir, area_.areaNumber);
       if (!snapshot_.open(path))
         return failed(Status(snapshot_.damaged() ? kErrSnapshotDamaged : kErrSnapshotCreate, path));
@@ -57,13 +58,23 @@ class AreaScan {
       Status status = scanFile(found);
       if (!status) return failed(status);
     }
-    if (targets_.listed) targets_.listed->endArea(result_.written, result_.sizeKb);
-    printProgress(announcing_ ? announceProgressEnd(result_.written, examined_)
+    if (listed_) listed_->endArea(result_.written, result_.sizeKb);
+    printProgress(announcing() ? announceProgressEnd(result_.written, examined_)
                               : filelistProgressEnd(result_.written));
     return result_;
   }
 
  private:
+  // What both kinds of scan share; the public constructors add the rest.
+  AreaScan(const AreaRecord& area, const Config& config, TextWriter& tempInf)
+      : area_(area),
+        config_(config),
+        tempInf_(tempInf),
+        counterWidth_(config.counter ? config.space : 0),
+        directory_(areaDirectory(area, config.loradir)) {}
+
+  bool announcing() const { return newFiles_ != nullptr; }
+
   AreaScanResult failed(Status status) {
     result_.status = std::move(status);
     return result_;
@@ -71,7 +82,7 @@ class AreaScan {
 
   Status scanFile(const FoundFile& found) {
     const SnapshotRecord record{snapshotName(found.name), found.size, found.dosDate, found.dosTime};
-    if (announcing_ && isKnown(record)) return Status::ok();
+    if (announcing() && isKnown(record)) return Status::ok();
     if (!filesBbs_.loaded()) {
       Status read = filesBbs_.read(directory_ + "FILES.BBS");
       if (read.code() == kErrFilesBbsMissing) reportError(read);  // the table stays empty
@@ -79,35 +90,35 @@ class AreaScan {
     }
     std::optional<std::size_t> lineIndex = filesBbs_.descriptionLine(found.name);
     if (!lineIndex) return Status::ok();
-    if (announcing_ && !targets_.newFiles->take(area_.areaNumber, record)) return kErrSnapshotCreate;
+    if (announcing() && !newFiles_->take(area_.areaNumber, record)) return kErrSnapshotCreate;
     const std::string& line = filesBbs_.line(*lineIndex);
     std::size_t space = line.find(' ');
     if (space == std::string::npos) return Status::ok();
 
     const EntryFile file{upperCase(found.name), found.size, found.dosDate};
-    const bool recent = targets_.ntempInf != nullptr && !announcing_ &&
-                        isRecent(today_, dayNumberOfDosDate(found.dosDate), config_.newfilesdays);
+    const bool recent =
+        ntempInf_ != nullptr && isRecent(today_, dayNumberOfDosDate(found.dosDate), config_.newfilesdays);
     writeSectionHeaders(recent);
     ++result_.written;
     result_.sizeKb += sizeKbForTotal(found.size);
 
     std::string_view description = withoutLeadingSpaces(std::string_view(line).substr(space + 1));
-    if (listSwitch_ && startsWithCounter(description)) {
+    if (top_ && startsWithCounter(description)) {
       std::int32_t count = downloadCount(description);
-      if (count != 0) targets_.top.offer(topDownloadsText(file.name, description), count);
+      if (count != 0) top_->offer(topDownloadsText(file.name, description), count);
     }
     if (!config_.counter && startsWithCounter(description))
       description.remove_prefix(std::min<std::size_t>(config_.space, description.size()));
 
     const auto continuation = filesBbs_.continuationLines(*lineIndex, config_.forcemulti);
-    targets_.tempInf.write(listEntryText(file, recent, description, counterWidth_, continuation));
-    if (recent) targets_.ntempInf->write(listEntryText(file, false, description, counterWidth_, continuation));
-    if (targets_.listed) listFile(file, description, continuation);
+    tempInf_.write(listEntryText(file, recent, description, counterWidth_, continuation));
+    if (recent) ntempInf_->write(listEntryText(file, false, description, counterWidth_, continuation));
+    if (listed_) listFile(file, description, continuation);
     return Status::ok();
   }
 
   bool isKnown(const SnapshotRecord& record) const {
-    return snapshot_.knows(record) || targets_.newFiles->holds(area_.areaNumber, record);
+    return snapshot_.knows(record) || newFiles_->holds(area_.areaNumber, record);
   }
 
   // With counters off the list's description has lost its counter field
@@ -116,23 +127,27 @@ class AreaScan {
                 const std::vector<std::string_view>& continuation) {
     CounterField field{std::nullopt, description};
     if (config_.counter) field = splitCounterField(description);
-    targets_.listed->file(ListedFile{file.name, file.size, file.dosDate, field.count, field.text, continuation});
+    listed_->file(ListedFile{file.name, file.size, file.dosDate, field.count, field.text, continuation});
   }
 
   void writeSectionHeaders(bool recent) {
-    if (result_.written == 0) writeAreaSectionHeader(targets_.tempInf, area_, config_.forceheaderleft);
+    if (result_.written == 0) writeAreaSectionHeader(tempInf_, area_, config_.forceheaderleft);
     if (recent && !anyRecent_) {
-      writeAreaSectionHeader(*targets_.ntempInf, area_, config_.forceheaderleft);
+      writeAreaSectionHeader(*ntempInf_, area_, config_.forceheaderleft);
       anyRecent_ = true;
     }
   }
 
   const AreaRecord& area_;
   const Config& config_;
-  const bool announcing_;
-  const bool listSwitch_;
-  const int today_;
-  const ScanTargets& targets_;
+  TextWriter& tempInf_;
+  // Announce scans: where new files go. Filelist scans: NTEMP.INF and the
+  // list date, the top downloads (listed groups only) and the web lists.
+  NewFileSink* newFiles_ = nullptr;
+  TextWriter* ntempInf_ = nullptr;
+  int today_ = 0;
+  TopDownloadsTable* top_ = nullptr;
+  ListedFileSink* listed_ = nullptr;
   const unsigned counterWidth_;
   const std::string directory_;
   SnapshotFile snapshot_;
@@ -144,9 +159,12 @@ class AreaScan {
 
 }  // namespace
 
-AreaScanResult scanArea(const AreaRecord& area, const Config& config, RunMode mode, bool listSwitch,
-                        int today, const ScanTargets& targets) {
-  return AreaScan(area, config, mode, listSwitch, today, targets).run();
+AreaScanResult scanArea(const AreaRecord& area, const Config& config, const AnnounceScanTarget& target) {
+  return AreaScan(area, config, target).run();
+}
+
+AreaScanResult scanArea(const AreaRecord& area, const Config& config, const ListScanTarget& target) {
+  return AreaScan(area, config, target).run();
 }
 
 }  // namespace heraldo

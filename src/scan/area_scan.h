@@ -11,19 +11,29 @@
 #include "platform/text_file.h"
 #include "config/config.h"
 #include "config/errors.h"
-#include "config/run_mode.h"
 #include "scan/listed_file_sink.h"
 #include "scan/new_file_sink.h"
 #include "scan/top_downloads.h"
 
 namespace heraldo {
 
-struct ScanTargets {
+// Where an announce scan puts what it finds: the entries of the files the
+// snapshot does not know into TEMP.INF, and the files themselves to the run.
+struct AnnounceScanTarget {
   TextWriter& tempInf;
-  TextWriter* ntempInf;     // open in filelist runs only
-  TopDownloadsTable& top;   // offered to only when the list switch is on
-  ListedFileSink* listed = nullptr;  // the web lists, for scans of listed groups
-  NewFileSink* newFiles = nullptr;   // announce runs only: where new files go
+  NewFileSink& newFiles;
+};
+
+// Where a filelist scan puts what it finds: every entry into TEMP.INF, the
+// entries of recent files also into NTEMP.INF. A listed group's files (no
+// nolist) also count for the top downloads, and go to `listed`.
+struct ListScanTarget {
+  TextWriter& tempInf;
+  TextWriter& ntempInf;
+  int today;                // the day number (day_number.h) of the list date
+  bool groupListed;
+  TopDownloadsTable& top;   // offered to for listed groups only
+  ListedFileSink& listed;   // the web lists (NoListedFiles when none are fed)
 };
 
 struct AreaScanResult {
@@ -32,11 +42,10 @@ struct AreaScanResult {
   Status status;              // a fatal failure stops the scan where it happened
 };
 
-// `today` is the day number (day_number.h) of the scan's date. Fatal errors
-// (220 snapshot or new file not kept, 217/218 FILES.BBS) stop the scan and come back in the
-// result; a missing FILES.BBS is reported (219) for every file that needs
-// it, and the scan goes on.
-AreaScanResult scanArea(const AreaRecord& area, const Config& config, RunMode mode, bool listSwitch,
-                        int today, const ScanTargets& targets);
+// Fatal errors (220 snapshot or new file not kept, 217/218 FILES.BBS) stop
+// the scan and come back in the result; a missing FILES.BBS is reported
+// (219) for every file that needs it, and the scan goes on.
+AreaScanResult scanArea(const AreaRecord& area, const Config& config, const AnnounceScanTarget& target);
+AreaScanResult scanArea(const AreaRecord& area, const Config& config, const ListScanTarget& target);
 
 }  // namespace heraldo

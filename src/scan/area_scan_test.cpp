@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/run_mode.h"
 #include "scan/day_number.h"
 #include "scan/snapshot_file.h"
 #include "test_support.h"
@@ -80,9 +81,10 @@ class AreaScanTest : public ::testing::Test {
     ScanOutput out;
     KeptNewFiles newFiles;
     ::testing::internal::CaptureStdout();
-    out.result = scanArea(area_, config_, mode, listSwitch, today,
-                          ScanTargets{tempInf, mode == RunMode::Filelist ? &ntempInf : nullptr, top_,
-                                      nullptr, &newFiles});
+    NoListedFiles noWebLists;
+    out.result = mode == RunMode::Announce
+                     ? scanArea(area_, config_, AnnounceScanTarget{tempInf, newFiles})
+                     : scanArea(area_, config_, ListScanTarget{tempInf, ntempInf, today, listSwitch, top_, noWebLists});
     out.console = ::testing::internal::GetCapturedStdout();
     commit(newFiles);
     EXPECT_TRUE(tempInf.close());
@@ -223,7 +225,7 @@ TEST_F(AreaScanTest, UncreatableSnapshotStopsTheRun) {
   TextWriter tempInf;
   KeptNewFiles newFiles;
   AreaScanResult result =
-      scanArea(area_, config_, RunMode::Announce, false, 0, ScanTargets{tempInf, nullptr, top_, nullptr, &newFiles});
+      scanArea(area_, config_, AnnounceScanTarget{tempInf, newFiles});
   EXPECT_EQ(result.status.code(), kErrSnapshotCreate);
   EXPECT_EQ(result.written, 0u);
 }
@@ -233,8 +235,10 @@ TEST_F(AreaScanTest, FilesBbsOfMoreThan1999LinesStopsTheRun) {
   for (int i = 0; i < 1999; ++i) lines += " |more\n";
   filesBbs(lines);
   file("A.ZIP", 10);
-  TextWriter tempInf;
-  AreaScanResult result = scanArea(area_, config_, RunMode::Filelist, false, 0, ScanTargets{tempInf, nullptr, top_});
+  TextWriter tempInf, ntempInf;
+  NoListedFiles noWebLists;
+  AreaScanResult result =
+      scanArea(area_, config_, ListScanTarget{tempInf, ntempInf, 0, false, top_, noWebLists});
   EXPECT_EQ(result.status.code(), kErrFilesBbsTooLong);
   EXPECT_EQ(result.written, 0u);
 }

@@ -28,7 +28,7 @@ Status FilesBbs::read(std::string_view boardPath) {
   firstLineOfName_.clear();
   TextReader file;
   if (!file.open(boardPath)) {
-    if (Status problem = textInputStatus(file); !problem) return problem;
+    if (Status readable = textInputStatus(file); !readable) return readable;
     return kErrFilesBbsMissing;
   }
   try {
@@ -41,10 +41,10 @@ Status FilesBbs::read(std::string_view boardPath) {
       if (!name.empty()) firstLineOfName_.emplace(upperCase(name), lines_.size());
       lines_.push_back(std::move(line));
     }
-    if (Status problem = textInputStatus(file); !problem) {
+    if (Status readable = textInputStatus(file); !readable) {
       lines_.clear();
       firstLineOfName_.clear();
-      return problem;
+      return readable;
     }
   } catch (const std::bad_alloc&) {
     lines_.clear();

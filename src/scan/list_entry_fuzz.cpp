@@ -127,8 +127,8 @@ void scanSmallArea(const heraldo::Config& config, const heraldo::FilesBbs& bbs) 
   TextWriter tempInf, ntempInf;
   CHECK(tempInf.create(scratchDir() + "/TEMP.INF") && ntempInf.create(scratchDir() + "/NTEMP.INF"));
   TopDownloadsTable top;
-  AreaScanResult result =
-      scanArea(area, config, RunMode::Filelist, true, 0, ScanTargets{tempInf, &ntempInf, top});
+  NoListedFiles noWebLists;
+  AreaScanResult result = scanArea(area, config, ListScanTarget{tempInf, ntempInf, 0, true, top, noWebLists});
   CHECK(tempInf.close() && ntempInf.close());
   for (const TopDownloadsEntry& place : top.places) CHECK(place.text.size() <= 70);
   std::string written;

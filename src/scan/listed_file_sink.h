@@ -35,4 +35,12 @@ class ListedFileSink {
   virtual void endArea(std::uint32_t files, std::uint32_t sizeKb) = 0;
 };
 
+// The sink of scans whose files no list beside the section files receives.
+class NoListedFiles final : public ListedFileSink {
+ public:
+  void beginArea(const AreaRecord&) override {}
+  void file(const ListedFile&) override {}
+  void endArea(std::uint32_t, std::uint32_t) override {}
+};
+
 }  // namespace heraldo

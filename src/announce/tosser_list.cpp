@@ -1,4 +1,4 @@
-#include "heraldo/tosser_list.h"
+#include "announce/tosser_list.h"
 
 #include <chrono>
 #include <set>

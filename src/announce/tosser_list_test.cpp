@@ -1,6 +1,6 @@
 // The tosser's list: each tag once, appended to and never rewritten, whole
 // when several writers append at once.
-#include "heraldo/tosser_list.h"
+#include "announce/tosser_list.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 
 #include <map>
 
-#include "heraldo/tosser_notice.h"
+#include "announce/tosser_notice.h"
 #include "test_support.h"
 
 namespace heraldo {

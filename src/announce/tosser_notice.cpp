@@ -1,8 +1,8 @@
-#include "heraldo/tosser_notice.h"
+#include "announce/tosser_notice.h"
 
 #include <string>
 
-#include "heraldo/tosser_list.h"
+#include "announce/tosser_list.h"
 #include "config/errors.h"
 #include "platform/appended_list_file.h"
 #include "platform/shared_file.h"
