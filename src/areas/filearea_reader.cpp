@@ -1,5 +1,7 @@
 #include "areas/filearea_reader.h"
 
+#include <optional>
+
 #include "config/config_reader.h"
 #include "config/errors.h"
 #include "config/text_input_errors.h"
@@ -23,14 +25,13 @@ CtlLine prepareLine(std::string line) {
   return CtlLine{line, lowerCase(line)};
 }
 
-// The text after the first space, further spaces skipped; false when the
+// The text after the first space, further spaces skipped; none when the
 // line holds no space.
-bool argumentOf(const std::string& line, std::string& argument) {
+std::optional<std::string> argumentOf(const std::string& line) {
   std::size_t space = line.find(' ');
-  if (space == std::string::npos) return false;
+  if (space == std::string::npos) return std::nullopt;
   std::size_t start = line.find_first_not_of(' ', space);
-  argument = start == std::string::npos ? std::string() : line.substr(start);
-  return true;
+  return start == std::string::npos ? std::string() : line.substr(start);
 }
 
 }  // namespace
@@ -62,18 +63,19 @@ AreaSource::Next FileareaReader::next() {
   std::string raw;
   while (file_.readLine(raw)) {
     CtlLine line = prepareLine(std::move(raw));
+    // A keyword line keeps its argument in the field it sets.
+    std::string* field = nullptr;
+    const std::string* text = &line.trimmed;
     if (!insideBlock) {
       if (!line.lower.starts_with("area")) continue;
-      if (!argumentOf(line.trimmed, tag_)) return damaged();
-      insideBlock = true;
-      continue;
-    }
-    if (line.lower.starts_with("fileaccess")) {
-      if (!argumentOf(line.lower, privilegeSpec_)) return damaged();
+      field = &tag_;
+    } else if (line.lower.starts_with("fileaccess")) {
+      field = &privilegeSpec_;
+      text = &line.lower;
     } else if (line.lower.starts_with("fileinfo")) {
-      if (!argumentOf(line.trimmed, description_)) return damaged();
+      field = &description_;
     } else if (line.lower.starts_with("download")) {
-      if (!argumentOf(line.trimmed, downloadPath_)) return damaged();
+      field = &downloadPath_;
     } else if (line.lower.starts_with("end area")) {
       AreaRecord area;
       area.description = description_.substr(0, kAreaDescriptionWidth - 1);
@@ -85,6 +87,11 @@ AreaSource::Next FileareaReader::next() {
       area.groupNumber = groupFromKeyCode(privilegeSpec_);
       return std::optional<AreaRecord>(std::move(area));
     }
+    if (!field) continue;
+    std::optional<std::string> argument = argumentOf(*text);
+    if (!argument) return damaged();
+    *field = std::move(*argument);
+    insideBlock = true;
   }
   if (Status readable = textInputStatus(file_); !readable) return readable;
   return std::optional<AreaRecord>();

@@ -5,6 +5,9 @@
 // name a file: its "%1" stands for the failure's subject (a file name), "%2"
 // for its detail (a cause).
 //
+// Each message is marked fatal or not: a fatal failure stops the run where
+// it happens; any other is told and the run goes on (isFatal).
+//
 // Library code returns a Status and never prints a failure or ends the
 // program, with one exception: a non-fatal failure that the run only reports
 // before it goes on goes straight to reportError, so that it stands in its
