@@ -1,15 +1,105 @@
-// heraldo filelist run on small boards: whole lists, group lists and reports
-// compared byte for byte.
+// heraldo filelist end to end: the golden board's lists compared with the
+// golden files byte for byte, and on small boards what the golden board does
+// not show (long and cut texts, nine-digit sizes, nolist groups, empty
+// groups, missing frame files, lost lists, a run that stops).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 #include "test_board.h"
 
 namespace heraldo {
 namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kGolden = std::string(HERALDO_SOURCE_DIR) + "/tests/golden";
+
+// The golden board as tests/golden/run.sh builds it: the fixture copied, the
+// files of its tables made with their sizes and dates (a date, or -N days
+// before the pinned day, at noon UTC), the arrivals added, and SYSFILE.DAT
+// made by mksysfile. heraldo runs on it with the clock pinned.
+class GoldenBoard {
+ public:
+  GoldenBoard() {
+    fs::copy(kGolden + "/board", board_, fs::copy_options::recursive);
+    fs::create_directories(board_ + "/lists");
+    makeFiles(board_ + "/files.txt");
+    makeFiles(kGolden + "/arrivals/files.txt");
+    for (const char* area : {"utils", "games"}) {
+      std::ofstream(board_ + "/files/" + area + "/FILES.BBS", std::ios::app | std::ios::binary)
+          << test::readFile(kGolden + "/arrivals/files/" + area + "/FILES.BBS");
+    }
+    const std::string mksysfile = fs::path(test::heraldoExe()).parent_path() / "mksysfile";
+    test::RunResult made =
+        test::runProgram(mksysfile, {board_ + "/lora/areas.txt", board_ + "/lora/SYSFILE.DAT"}, {});
+    EXPECT_EQ(made.status, 0) << made.output << made.errors;
+  }
+
+  test::RunResult run(const std::string& command) {
+    test::RunOptions options;
+    options.cwd = board_;
+    options.env = {{"TZ", "UTC"},
+                   {"HERALDO_FIXED_NOW", "2026-06-15 12:00:00"},
+                   {"HERALDO_FIXED_SEED", "4242"},
+                   {"HERALDO_DRIVE_C", board_}};
+    return test::runProgram(test::heraldoExe(), {command}, options);
+  }
+
+  std::string list(const std::string& name) const { return test::readFile(board_ + "/lists/" + name); }
+
+ private:
+  void makeFiles(const std::string& table) {
+    std::istringstream lines(test::readFile(table));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream fields(line);
+      std::string path, date;
+      std::uintmax_t size = 0;
+      if (!(fields >> path >> size >> date)) continue;
+      const std::string file = board_ + "/" + path;
+      fs::create_directories(fs::path(file).parent_path());
+      std::ofstream(file, std::ios::binary);
+      fs::resize_file(file, size);
+      test::setMtime(file, noonUtc(date));
+    }
+  }
+
+  static std::time_t noonUtc(const std::string& date) {
+    constexpr std::time_t kDay = 24 * 60 * 60;
+    std::tm tm{};
+    tm.tm_hour = 12;
+    if (date[0] == '-') {
+      tm.tm_year = 2026 - 1900, tm.tm_mon = 5, tm.tm_mday = 15;
+      return timegm(&tm) - std::stoi(date.substr(1)) * kDay;
+    }
+    tm.tm_year = std::stoi(date.substr(0, 4)) - 1900;
+    tm.tm_mon = std::stoi(date.substr(5, 2)) - 1;
+    tm.tm_mday = std::stoi(date.substr(8, 2));
+    return timegm(&tm);
+  }
+
+  test::TempDir dir_;
+  const std::string board_ = dir_ / "board";
+};
+
+TEST(GoldenBoardFilelist, ListsAndConsoleAreTheGoldenFiles) {
+  GoldenBoard board;
+  test::RunResult r = board.run("filelist");
+  ASSERT_EQ(r.status, 0) << r.output;
+  // The elapsed-time line is the one thing that may differ between runs.
+  EXPECT_EQ(std::regex_replace(r.output, std::regex(R"(\n[0-9]+ seconds?\.\n)"), "\nN seconds.\n"),
+            test::readFile(kGolden + "/expected/filelist.out"));
+  for (const char* name :
+       {"ALLFILES.TXT", "NEWFILES.TXT", "PROGRAMS.TXT", "GAMES.TXT", "FILES.HTM", "FILES.JSN"}) {
+    EXPECT_EQ(board.list(name), test::readFile(kGolden + "/expected/" + name)) << name;
+  }
+}
 
 std::string repeat(const char* piece, int times) {
   std::string text;
@@ -71,6 +161,16 @@ const std::string kStatsDoubleRule = "\xC6" + repeat("\xCD", 58) + "\xD8" + repe
 const std::string kStatsBoxEnd = "\xC0" + repeat("\xC4", 58) + "\xC1" + repeat("\xC4", 7) +
                                  "\xC1" + repeat("\xC4", 9) + "\xD9\r\n\r\n";
 
+// Each piece is found in `text` after the one before it.
+void expectInOrder(const std::string& text, const std::vector<std::string>& pieces) {
+  std::size_t at = 0;
+  for (const std::string& piece : pieces) {
+    const std::size_t found = text.find(piece, at);
+    ASSERT_NE(found, std::string::npos) << "missing after offset " << at << ": " << piece;
+    at = found + piece.size();
+  }
+}
+
 class FilelistRun : public ::testing::Test {
  protected:
   std::string filesDir(const std::string& name) { return board.dir / ("files/" + name + "/"); }
@@ -88,7 +188,7 @@ class FilelistRun : public ::testing::Test {
 const std::string kUtilsDescription =
     "Utilities for DOS and OS/2: packers, editors and disk tools.";
 
-TEST_F(FilelistRun, WholeListsGroupListAndReports) {
+TEST_F(FilelistRun, LongTextsBigSizesNolistAndEmptyGroups) {
   ASSERT_EQ(kUtilsDescription.size(), 60u);
   AreaRecord utils = test::boardArea("UTILS", 1, filesDir("utils"), 1);
   utils.description = kUtilsDescription;
@@ -155,24 +255,29 @@ TEST_F(FilelistRun, WholeListsGroupListAndReports) {
   const std::string sharedSection = sectionHeader("SHARED      ", "Shared files") +
                                     "COMMON.TXT    100b05-01-101  [7] Common file\r\n";
 
-  std::string all = "All files of the Test Board, " + date + " - see %D\r\n" + date + " " +
-                    std::string(247, '-') + "\r\nlast header line\r\n\r\n";
-  all += utilsHeader + arc + newtool + bigSection + sharedSection + "\r\n";  // group 1
-  all += "\r\n";  // group 3: no areas
-  all += kTopBoxStart;
-  all += "\xB3  1. ARC.EXE       [12] Archiver for DOS" + spaces(36) + "\xB3 \r\n";
-  all += "\xB3  2. COMMON.TXT    [7] Common file" + spaces(42) + "\xB3 \r\n";
-  all += "\xB3  3. NEWTOOL.ZIP   [3] A brand new tool" + spaces(37) + "\xB3 \r\n";
-  all += kTopBoxEnd;
-  all += kStatsBoxStart + kStatsDoubleRule;
-  all += "\xB3 " + kUtilsDescription.substr(0, 56) + " \xB3     2 \xB3       2 \xB3\r\n";
-  all += "\xB3 Big files" + spaces(48) + "\xB3    24 \xB3" + "100663272 \xB3\r\n";
-  all += "\xB3 Shared files" + spaces(45) + "\xB3     1 \xB3       1 \xB3\r\n";
-  all += kStatsDoubleRule;
-  all += "\xB3 Total" + spaces(52) + "\xB3    27 \xB3" + "100663275 \xB3\r\n";
-  all += kStatsBoxEnd;
-  all += kTrailer + "Footer %D stays\r\n\r\n";
-  EXPECT_EQ(read("ALLFILES.TXT"), all);
+  // The whole list's layout is the golden board's (above); here the texts
+  // it does not hold: the first %D of a header line only, a header line of
+  // 250 characters whole, a description cut to its column, sizes of nine
+  // digits, the empty line of a group without areas, reports without the
+  // nolist group's files, and a footer's %D kept.
+  const std::string all = read("ALLFILES.TXT");
+  EXPECT_TRUE(all.starts_with("All files of the Test Board, " + date + " - see %D\r\n" + date + " " +
+                              std::string(247, '-') + "\r\nlast header line\r\n\r\n"))
+      << all.substr(0, 400);
+  expectInOrder(all, {
+      utilsHeader + arc + newtool + bigSection + sharedSection + "\r\n",  // group 1
+      "\r\n" + kTopBoxStart,                                                // group 3: no areas
+      "\xB3  1. ARC.EXE       [12] Archiver for DOS" + spaces(36) + "\xB3 \r\n" +
+          "\xB3  2. COMMON.TXT    [7] Common file" + spaces(42) + "\xB3 \r\n" +
+          "\xB3  3. NEWTOOL.ZIP   [3] A brand new tool" + spaces(37) + "\xB3 \r\n" + kTopBoxEnd,
+      kStatsBoxStart + kStatsDoubleRule +
+          "\xB3 " + kUtilsDescription.substr(0, 56) + " \xB3     2 \xB3       2 \xB3\r\n" +
+          "\xB3 Big files" + spaces(48) + "\xB3    24 \xB3" + "100663272 \xB3\r\n" +
+          "\xB3 Shared files" + spaces(45) + "\xB3     1 \xB3       1 \xB3\r\n" + kStatsDoubleRule +
+          "\xB3 Total" + spaces(52) + "\xB3    27 \xB3" + "100663275 \xB3\r\n" + kStatsBoxEnd,
+  });
+  EXPECT_TRUE(all.ends_with(kStatsBoxEnd + kTrailer + "Footer %D stays\r\n\r\n"));
+  EXPECT_EQ(all.find("DOOM"), std::string::npos);
 
   EXPECT_EQ(read("NEWFILES.TXT"), "New files as of " + date + "\r\n\r\n" + utilsHeader +
                                       newtoolNew + "\r\n" + "\r\n" + kTrailer + "\r\n");
