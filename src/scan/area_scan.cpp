@@ -60,7 +60,7 @@ class AreaScan {
     }
     if (listed_) listed_->endArea(result_.written, result_.sizeKb);
     printProgress(announcing() ? announceProgressEnd(result_.written, examined_)
-                              : filelistProgressEnd(result_.written));
+                               : filelistProgressEnd(result_.written));
     return result_;
   }
 
