@@ -1,6 +1,6 @@
 #include "announce/announce_run.h"
 
-#include <cstring>
+#include <cerrno>
 #include <unordered_map>
 
 #include "announce/announce_split.h"
@@ -28,9 +28,7 @@ struct AnnounceRun::State {
 
   const std::string& queueDir() const { return settings.config.filebasedir; }
 
-  Status writingFailed(int error) const {
-    return Status(kErrQueueWrite, queueDir(), std::strerror(error != 0 ? error : EIO));
-  }
+  Status writingFailed(int error) const { return queueWriteFailed(queueDir(), error); }
 
   Status appendMessage(const std::string& subject, const AnnounceTarget& target, const std::string& text) {
     MessageStamp stamp;
@@ -62,8 +60,7 @@ Status AnnounceRun::create() {
     for (const std::string& path : {group.header, group.footer})
       if (auto lines = readMessageLines(path); !lines) return lines.status();
   }
-  int error = 0;
-  if (!state_->item.open(state_->queueDir(), error)) return state_->writingFailed(error);
+  if (Status opened = state_->item.open(state_->queueDir()); !opened) return opened;
   state_->itemOpen = true;
   return Status::ok();
 }
@@ -110,17 +107,17 @@ Status AnnounceRun::commit() {
       s.item.discard();
       return s.writingFailed(EEXIST);
     }
-    int error = 0;
-    switch (s.item.commit(queueItemName(number), error)) {
-      case NewFile::LinkResult::Linked:
-        s.committed = QueueEntry{number, queueItemName(number)};
-        return commitQueuedFiles(s.queueDir(), *s.committed);
-      case NewFile::LinkResult::NameTaken:
-        break;  // only another program could have made it: never replace it
-      case NewFile::LinkResult::Failed:
-        s.item.discard();
-        return s.writingFailed(error);
+    Result<bool> linked = s.item.commit(queueItemName(number));
+    if (!linked) {
+      s.item.discard();
+      return linked.status();
     }
+    if (*linked) {
+      s.committed = QueueEntry{number, queueItemName(number)};
+      return commitQueuedFiles(s.queueDir(), *s.committed);
+    }
+    // The name is taken: only another program could have made it, and it
+    // is never replaced.
   }
 }
 

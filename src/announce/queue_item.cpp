@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/binary_file.h"
 #include "platform/byte_order.h"
@@ -125,12 +126,17 @@ QueueItemRead readPass(std::string_view boardPath, bool visit,
 
 }  // namespace
 
-bool QueueItemWriter::open(std::string_view boardDir, int& error) {
+Status queueWriteFailed(const std::string& boardDir, int error) {
+  return Status(kErrQueueWrite, boardDir, std::strerror(error != 0 ? error : EIO));
+}
+
+Status QueueItemWriter::open(std::string_view boardDir) {
   discard();
   dir_ = std::string(boardDir);
-  if (!file_.open(boardDir, error)) return false;
+  int error = 0;
+  if (!file_.open(boardDir, error)) return queueWriteFailed(dir_, error);
   put(kMark, kMarkSize);
-  return true;
+  return Status::ok();
 }
 
 void QueueItemWriter::put(const void* data, std::size_t n) {
@@ -171,7 +177,7 @@ void QueueItemWriter::addMessage(std::uint16_t messageArea, const HandoffRecord&
   ++messages_;
 }
 
-NewFile::LinkResult QueueItemWriter::commit(std::string_view name, int& error) {
+Result<bool> QueueItemWriter::commit(std::string_view name) {
   if (!ended_) {
     std::uint8_t end[1 + 8];
     end[0] = kEndEntry;
@@ -180,13 +186,18 @@ NewFile::LinkResult QueueItemWriter::commit(std::string_view name, int& error) {
     put(end, sizeof end);
     ended_ = true;
   }
-  if (!flush()) {
-    error = error_;
-    return NewFile::LinkResult::Failed;
+  if (!flush()) return queueWriteFailed(dir_, error_);
+  int error = 0;
+  switch (file_.linkAs(name, error)) {
+    case NewFile::LinkResult::Linked:
+      syncDirectory(dir_);
+      return true;
+    case NewFile::LinkResult::NameTaken:
+      return false;
+    case NewFile::LinkResult::Failed:
+      break;
   }
-  NewFile::LinkResult linked = file_.linkAs(name, error);
-  if (linked == NewFile::LinkResult::Linked) syncDirectory(dir_);
-  return linked;
+  return queueWriteFailed(dir_, error);
 }
 
 void QueueItemWriter::discard() {

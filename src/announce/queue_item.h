@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/errors.h"
 #include "formats/handoff_record.h"
 #include "formats/snapshot_record.h"
 #include "platform/new_file.h"
@@ -43,9 +44,8 @@ struct QueuedMessage {
 
 class QueueItemWriter {
  public:
-  // Starts an item in the directory. On failure `error` holds the system's
-  // error number.
-  bool open(std::string_view boardDir, int& error);
+  // Starts an item in the directory (196 when it cannot be made).
+  Status open(std::string_view boardDir);
   void addFile(const QueuedFile& file);
   void addMessage(std::uint16_t messageArea, const HandoffRecord& record, std::string_view text);
 
@@ -55,8 +55,9 @@ class QueueItemWriter {
   int error() const { return error_; }
 
   // Ends the item and gives it `name` in the directory, durable (the file
-  // and the directory entry both). NameTaken when the name exists.
-  NewFile::LinkResult commit(std::string_view name, int& error);
+  // and the directory entry both): true. False when the name exists (the
+  // item can be committed under another); 196 when it cannot be written.
+  Result<bool> commit(std::string_view name);
   // Forgets the item: no trace remains.
   void discard();
 
@@ -72,6 +73,10 @@ class QueueItemWriter {
   int error_ = 0;
   bool ended_ = false;
 };
+
+// 196: an item could not be written in `boardDir`, for the system's error
+// number `error` (0 taken as EIO).
+Status queueWriteFailed(const std::string& boardDir, int error);
 
 enum class QueueItemRead { Whole, Damaged, ReadFailed, Stopped };
 

@@ -30,8 +30,8 @@ class QueueItemTest : public ::testing::Test {
   // An item of two files and two messages, linked as QUEUED.1.
   std::string writeItem() {
     QueueItemWriter writer;
-    int error = 0;
-    EXPECT_TRUE(writer.open(dir.path(), error)) << error;
+    Status opened = writer.open(dir.path());
+    EXPECT_TRUE(opened) << opened.message();
     writer.addFile({3, SnapshotRecord{"A.ZIP", 100, 0x1234, 0x5678}});
     HandoffRecord record;
     record.subject = "New files";
@@ -41,7 +41,8 @@ class QueueItemTest : public ::testing::Test {
     writer.addFile({-1, SnapshotRecord{"B.ZIP", 7, 1, 2}});
     writer.addMessage(20, record, "");
     EXPECT_EQ(test::listDir(dir.path()), std::vector<std::string>{}) << "nothing shows before the commit";
-    EXPECT_EQ(writer.commit("QUEUED.1", error), NewFile::LinkResult::Linked) << error;
+    Result<bool> linked = writer.commit("QUEUED.1");
+    EXPECT_TRUE(linked && *linked) << linked.status().message();
     return dir / "QUEUED.1";
   }
 
