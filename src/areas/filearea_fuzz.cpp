@@ -21,7 +21,7 @@ const std::string& scratchFile() { return heraldo::fuzz::scratchFile("filearea")
 // One pass as a group pass makes it: areas until the end or an error (the
 // code that ended it; kErrNone at the end of the areas).
 heraldo::ErrorCode readPass(heraldo::FileareaReader& reader, std::vector<heraldo::AreaRecord>& areas,
-             std::size_t lineCount) {
+                            std::size_t lineCount) {
   using namespace heraldo;
   for (;;) {
     AreaSource::Next next = reader.next();
