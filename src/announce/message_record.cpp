@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "announce/fido_date.h"
+#include "formats/fido_date.h"
 #include "announce/text_blocks.h"
 #include "config/version.h"
 

@@ -5,7 +5,7 @@
 #include <regex>
 #include <set>
 
-#include "announce/fido_date.h"
+#include "formats/fido_date.h"
 #include "announce/msgid_serial.h"
 #include "test_support.h"
 

@@ -1,7 +1,6 @@
 #include "msgbase/jam_message.h"
 
-#include <cstdio>
-
+#include "formats/fido_date.h"
 #include "msgbase/control_info.h"
 #include "msgbase/jam_crc.h"
 #include "msgbase/jam_date.h"
@@ -82,15 +81,6 @@ std::uint32_t dateWrittenOf(const MessageHeader& h) {
   return jamDateOf(r);
 }
 
-std::string ftsDateText(const ClockReading& r) {
-  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%02u %s %02u  %02u:%02u:%02u", r.day % 100, kMonths[(r.month - 1) % 12],
-                r.year % 100, r.hour % 100, r.minute % 100, r.second % 100);
-  return buf;
-}
-
 PackedStamp stampOf(const ClockReading& r) {
   unsigned years = r.year >= 1980 ? r.year - 1980 : 0;
   return packStamp(r.day, r.month, years, r.hour, r.minute, r.second);
@@ -150,7 +140,9 @@ StoredMessage storedMessageOf(std::uint32_t number, const JamMessageHeader& jh,
   ClockReading written = clockReadingOf(jh.dateWritten);
   h.written = stampOf(written);
   if (jh.dateReceived != 0) h.arrived = stampOf(clockReadingOf(jh.dateReceived));
-  h.dateText = ftsDateText(written);
+  h.dateText = fidoDateText(LocalDateTime{static_cast<int>(written.year), static_cast<int>(written.month),
+                                          static_cast<int>(written.day), static_cast<int>(written.hour),
+                                          static_cast<int>(written.minute), static_cast<int>(written.second)});
   for (const JamSubfield& s : subfields) {
     if (s.hiId != 0) continue;
     switch (s.loId) {

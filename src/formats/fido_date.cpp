@@ -1,4 +1,4 @@
-#include "announce/fido_date.h"
+#include "formats/fido_date.h"
 
 #include <cstdio>
 

@@ -1,4 +1,6 @@
 #pragma once
+// The date text of stored messages, shared by the announcement records and
+// the message bases that keep dates as numbers.
 #include <string>
 
 #include "platform/clock.h"
