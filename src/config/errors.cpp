@@ -31,6 +31,8 @@ constexpr TableRow kTable[] = {
     {198, "Another heraldo run is working on this board (%1 stayed locked); nothing was changed.\n", true},
     {199, "%2 %1 couldn't be written completely (disk full?).\n", true},
     {200, "%2 %1 couldn't be created.\n", true},
+    // The reason alone: the program that reports it frames the line.
+    {201, "%1", true},
     {202, "%2: the announcements wait in %1; the next announce delivers them.\n", false},
     {204, "Tempfile %1 couldn't be written completely.\n", true},
     {205, "Area definition file %1 couldn't be opened.\n", true},

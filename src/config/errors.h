@@ -26,6 +26,7 @@ enum ErrorCode : int {
   kErrAreaDefinitions = -51,      // 205
   kErrSectionFileLost = -52,      // 204
   kErrHeraldowFailed = -54,       // 202
+  kErrMessageBase = -55,          // 201: a message base refused a step (%1: why)
   kErrListNotCreated = -56,       // 200
   kErrListWriteFailed = -57,      // 199
   kErrBoardBusy = -58,            // 198: another run holds the board's lock file (%1)

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 
+#include "msgbase/base_kind.h"
 #include "msgbase/message_base.h"
 #include "platform/console.h"
 #include "heraldow/handoff_reader.h"
@@ -25,38 +27,49 @@ void explain(const std::string& why) {
   std::fprintf(stderr, "heraldow: %s\n", why.c_str());
 }
 
-enum class Stored { Yes, AreaNotOpened, NotWritten };
+// A message that could not be stored: the fixed line that tells which step
+// failed, and the reason behind it.
+struct NotStored {
+  std::string_view line;
+  Status reason;
+};
 
-// With `stored` given, a message whose MSGID its area holds already is
-// skipped: it was stored by a delivery that was cut short.
-Stored storeMessage(MessageBase& base, const HandoffRecord& record, const std::string& text,
-                    StoredMsgids* stored, std::string& why) {
+NotStored areaNotOpened(Status reason) { return {"Error opening area for write!\n", std::move(reason)}; }
+NotStored notWritten(Status reason) { return {"Error writing to output area\n", std::move(reason)}; }
+
+// Stores one message; nothing when it is stored. With `stored` given, a
+// message whose MSGID its area holds already is skipped: it was stored by a
+// delivery that was cut short.
+std::optional<NotStored> storeMessage(MessageBase& base, const HandoffRecord& record,
+                                      const std::string& text, StoredMsgids* stored) {
   MessageHeader header = headerRecordOf(record);
-  TargetArea target = targetAreaOf(record.areaPath);
+  AreaPath target = areaPathOf(record.areaPath);
   const std::string msgid = stored ? msgidOf(record.control) : std::string();
   if (stored && !target.name.empty()) {
-    bool held = false;
-    if (!stored->holds(target.name, target.type, msgid, held, why)) return Stored::AreaNotOpened;
-    if (held) {
+    Result<bool> held = stored->holds(target.name, target.type, msgid);
+    if (!held) return areaNotOpened(held.status());
+    if (*held) {
       say("\xFE Announce message already in area " + target.name + "\n");
-      return Stored::Yes;
+      return std::nullopt;
     }
   }
-  auto area = base.openArea(target.name, OpenMode::CreateIfNeeded, target.type, &why);
-  if (!area) return Stored::AreaNotOpened;
-  auto message = area->openNewMessage(&why);
-  if (!message) return Stored::NotWritten;
+  Result<std::unique_ptr<Area>> area = base.openArea(target.name, OpenMode::CreateIfNeeded, target.type);
+  if (!area) return areaNotOpened(area.status());
+  Result<std::unique_ptr<NewMessage>> message = (*area)->openNewMessage();
+  if (!message) return notWritten(message.status());
   // The control length counts the string's closing NUL.
   std::string control = record.control + '\0';
   auto total = static_cast<std::uint32_t>(text.size());
   WriteCall head{false, &header, {}, total, control};
   WriteCall body{true, nullptr, text, total, {}};
-  if (!message->write(head, &why) || !message->write(body, &why) || !message->close(&why))
-    return Stored::NotWritten;
-  area->close();
+  Status written = (*message)->write(head);
+  if (written) written = (*message)->write(body);
+  if (written) written = (*message)->close();
+  if (!written) return notWritten(std::move(written));
+  (*area)->close();
   if (stored) stored->add(target.name, target.type, msgid);
   say("\xFE Written announce message in area " + target.name + "\n");
-  return Stored::Yes;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -71,7 +84,7 @@ int runWriter(int argc, char** argv) {
   }
   const char* handoffName = argv[argc - 1];
   StoredMsgids storedMsgids;
-  MessageBase base(StartRecord{0, 2});
+  MessageBase base;
   std::string text;
   try {
     text.reserve(kTextBufferSize);
@@ -83,18 +96,11 @@ int runWriter(int argc, char** argv) {
   if (!handoff.open(handoffName)) return 1;
   HandoffRecord record;
   while (handoff.next(record, text)) {
-    std::string why;
-    switch (storeMessage(base, record, text, skipStored ? &storedMsgids : nullptr, why)) {
-      case Stored::Yes:
-        break;
-      case Stored::AreaNotOpened:
-        say("Error opening area for write!\n");
-        explain(why);
-        return 1;
-      case Stored::NotWritten:
-        say("Error writing to output area\n");
-        explain(why);
-        return 1;
+    if (std::optional<NotStored> failed =
+            storeMessage(base, record, text, skipStored ? &storedMsgids : nullptr)) {
+      say(failed->line);
+      explain(failed->reason.message());
+      return 1;
     }
   }
   // A read error is no end of the file: heraldo must keep the file, as the

@@ -16,12 +16,4 @@ MessageHeader headerRecordOf(const HandoffRecord& r) {
   return h;
 }
 
-TargetArea targetAreaOf(std::string_view areaPath) {
-  if (!areaPath.empty() && areaPath.front() == '$')
-    return TargetArea{std::string(areaPath.substr(1)), AreaType::Squish};
-  if (!areaPath.empty() && areaPath.front() == '!')
-    return TargetArea{std::string(areaPath.substr(1)), AreaType::Jam};
-  return TargetArea{std::string(areaPath), AreaType::Msg};
-}
-
 }  // namespace heraldo

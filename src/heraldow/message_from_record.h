@@ -1,11 +1,8 @@
 #pragma once
-// From an announcement record to what the message-base layer is given: the
-// 238-byte header record and the area to store the message in.
-#include <string>
-#include <string_view>
-
+// From an announcement record to the 238-byte header record the
+// message-base layer is given. (The area to store it in is areaPathOf the
+// record's area path.)
 #include "formats/handoff_record.h"
-#include "msgbase/message_base.h"
 #include "msgbase/message_header.h"
 
 namespace heraldo {
@@ -14,15 +11,5 @@ namespace heraldo {
 // origin and destination both the record's zone:net/node, point 0; date
 // written and date arrived both the record's date and time, packed.
 MessageHeader headerRecordOf(const HandoffRecord& record);
-
-struct TargetArea {
-  std::string name;  // without the leading '$' or '!'
-  AreaType type;
-};
-
-// A path that starts with '$' names a Squish base, one that starts with '!'
-// a JAM base (the rest of the path, a stem); any other path a *.MSG
-// directory.
-TargetArea targetAreaOf(std::string_view areaPath);
 
 }  // namespace heraldo

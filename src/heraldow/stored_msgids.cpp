@@ -2,32 +2,12 @@
 
 #include <vector>
 
-#include "msgbase/area_reader.h"
-#include "msgbase/jam_names.h"
-#include "msgbase/squish_names.h"
-#include "platform/binary_file.h"
-#include "platform/dir_names.h"
+#include "msgbase/base_kind.h"
 
 namespace heraldo {
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// Every message of the area, or none when the area does not exist yet.
-bool readArea(const std::string& area, AreaType type, std::vector<StoredMessage>& messages, std::string& why) {
-  switch (type) {
-    case AreaType::Msg:
-      if (pathKind(area) != PathKind::Directory) return true;
-      return readMsgArea(area, messages, &why);
-    case AreaType::Squish:
-      if (!fileExists(squishFileNames(area).data)) return true;
-      return readSquishBase(area, messages, &why);
-    case AreaType::Jam:
-      if (!fileExists(jamFileNames(area).header)) return true;
-      return readJamBase(area, messages, &why);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -42,12 +22,16 @@ std::string msgidOf(std::string_view control) {
   return std::string(value);
 }
 
-bool StoredMsgids::holds(const std::string& area, AreaType type, const std::string& msgid, bool& held,
-                         std::string& why) {
+Result<bool> StoredMsgids::holds(const std::string& area, AreaType type, const std::string& msgid) {
   auto found = areas_.find(Key{area, type});
   if (found == areas_.end()) {
+    const BaseKind& kind = baseKindOf(type);
     std::vector<StoredMessage> messages;
-    if (!readArea(area, type, messages, why)) return false;
+    if (kind.presence(area) == Presence::Readable) {
+      Result<std::vector<StoredMessage>> read = kind.read(area);
+      if (!read) return read.status();
+      messages = std::move(*read);
+    }
     std::set<std::string> ids;
     for (const StoredMessage& m : messages) {
       std::string id = msgidOf(m.control);
@@ -55,8 +39,7 @@ bool StoredMsgids::holds(const std::string& area, AreaType type, const std::stri
     }
     found = areas_.emplace(Key{area, type}, std::move(ids)).first;
   }
-  held = !msgid.empty() && found->second.count(msgid) != 0;
-  return true;
+  return !msgid.empty() && found->second.count(msgid) != 0;
 }
 
 void StoredMsgids::add(const std::string& area, AreaType type, const std::string& msgid) {

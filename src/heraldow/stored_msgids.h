@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "config/errors.h"
 #include "msgbase/message_base.h"
 
 namespace heraldo {
@@ -19,8 +20,8 @@ std::string msgidOf(std::string_view control);
 class StoredMsgids {
  public:
   // Whether the area holds a message with this MSGID. The area is read once,
-  // at its first question; false with `why` set when it cannot be read.
-  bool holds(const std::string& area, AreaType type, const std::string& msgid, bool& held, std::string& why);
+  // at its first question; an area that is not there yet holds none.
+  Result<bool> holds(const std::string& area, AreaType type, const std::string& msgid);
   // A message just stored in the area.
   void add(const std::string& area, AreaType type, const std::string& msgid);
 

@@ -1,12 +1,14 @@
 #pragma once
 // Reading an area back: every message with its header fields, control
 // information and text. Used by msgdump (which sysops run to check their
-// bases) and by the tests. Reading changes nothing and takes no lock.
+// bases), by heraldow's repeated deliveries and by the tests (mostly through
+// BaseKind::read). Reading changes nothing and takes no lock.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "config/errors.h"
 #include "msgbase/message_base.h"
 #include "msgbase/message_header.h"
 
@@ -24,21 +26,20 @@ struct StoredMessage {
 // The message files of a *.MSG directory in number order. Files shorter than
 // the 190-byte header are not messages yet and are left out. The text ends
 // at its NUL or at the end of the file.
-bool readMsgArea(std::string_view dir, std::vector<StoredMessage>& messages, std::string* why);
+Result<std::vector<StoredMessage>> readMsgArea(std::string_view dir);
 
 // The messages of a Squish base in number order. The base is checked as a
 // whole first: header, the frame chain from begin_frame (links both ways,
 // num_msg frames ending at last_frame) and the index records pointing at the
-// chain's frames. Any fault refuses the base with the reason.
-bool readSquishBase(std::string_view name, std::vector<StoredMessage>& messages,
-                    std::string* why);
+// chain's frames. Any fault refuses the base.
+Result<std::vector<StoredMessage>> readSquishBase(std::string_view name);
 
 // The messages of a JAM base (stem.jhr, .jdt, .jdx) in index order, numbered
 // BaseMsgNum + index position; deleted ones (an empty index record, or the
 // Deleted attribute) are left out. The whole base is checked: base header,
 // and every index record pointing at a sound message header whose subfields
 // and text lie inside their files. A record cut short at the end of the
-// index is not a message. Any fault refuses the base with the reason.
-bool readJamBase(std::string_view name, std::vector<StoredMessage>& messages, std::string* why);
+// index is not a message. Any fault refuses the base.
+Result<std::vector<StoredMessage>> readJamBase(std::string_view name);
 
 }  // namespace heraldo

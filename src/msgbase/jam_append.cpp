@@ -1,5 +1,6 @@
 #include "msgbase/jam_append.h"
 
+#include "msgbase/failure.h"
 #include "msgbase/jam_crc.h"
 #include "msgbase/jam_index.h"
 
@@ -21,18 +22,16 @@ std::string receiverOf(const JamMessage& message) {
 
 }  // namespace
 
-std::vector<JamPlannedWrite> planJamAppend(const JamBaseState& state, const JamMessage& message,
-                                           std::string_view text, std::string* why) {
+Result<std::vector<PlannedWrite>> planJamAppend(const JamBaseState& state,
+                                                const JamMessage& message, std::string_view text) {
   const std::string subfields = encodeJamSubfields(message.subfields);
   // A record cut short at the end of the index is overwritten.
   const std::uint64_t position = state.indexFileSize / kJamIndexRecordSize;
   const std::uint64_t number = state.header.baseMsgNum + position;
   const std::uint64_t headerEnd = state.headerFileSize + kJamMessageHeaderSize + subfields.size();
   if (state.textFileSize + text.size() > kLargest || headerEnd > kLargest || number > kLargest ||
-      (position + 1) * kJamIndexRecordSize > kLargest) {
-    if (why) *why = "the base has reached the largest size its offsets and numbers can address";
-    return {};
-  }
+      (position + 1) * kJamIndexRecordSize > kLargest)
+    return baseFailure("the base has reached the largest size its offsets and numbers can address");
 
   JamMessageHeader header = message.header;
   header.subfieldLen = static_cast<std::uint32_t>(subfields.size());
@@ -49,14 +48,14 @@ std::vector<JamPlannedWrite> planJamAppend(const JamBaseState& state, const JamM
   base.activeMsgs += 1;
   const JamBaseHeaderBytes baseBytes = encodeJamBaseHeader(base);
 
-  std::vector<JamPlannedWrite> plan;
+  std::vector<PlannedWrite> plan;
   if (!text.empty())
-    plan.push_back({JamPlannedWrite::File::Text, state.textFileSize, std::string(text), false});
-  plan.push_back({JamPlannedWrite::File::Header, state.headerFileSize,
+    plan.push_back({kJamTextFile, state.textFileSize, std::string(text), false});
+  plan.push_back({kJamHeaderFile, state.headerFileSize,
                   asString(encodeJamMessageHeader(header)) + subfields, true});
-  plan.push_back({JamPlannedWrite::File::Index, position * kJamIndexRecordSize,
+  plan.push_back({kJamIndexFile, position * kJamIndexRecordSize,
                   asString(encodeJamIndexRecord(record)), true});
-  plan.push_back({JamPlannedWrite::File::Header, kJamCountersOffset,
+  plan.push_back({kJamHeaderFile, kJamCountersOffset,
                   std::string(reinterpret_cast<const char*>(baseBytes.data()) + kJamCountersOffset,
                               kJamCountersSize),
                   false});

@@ -27,8 +27,10 @@
 #include <string_view>
 #include <vector>
 
+#include "config/errors.h"
 #include "msgbase/jam_base_header.h"
 #include "msgbase/jam_message.h"
+#include "msgbase/planned_write.h"
 
 namespace heraldo {
 
@@ -40,19 +42,15 @@ struct JamBaseState {
   std::uint64_t indexFileSize = 0;
 };
 
-struct JamPlannedWrite {
-  enum class File { Header, Text, Index };
-  File file;
-  std::uint64_t offset;
-  std::string bytes;
-  bool barrierAfter;  // the files written since the last barrier are made durable first
-};
+// A JAM base's files in the order its planned writes name them; the header
+// file carries the lock.
+enum JamFile : std::size_t { kJamHeaderFile = 0, kJamTextFile = 1, kJamIndexFile = 2 };
 
 // The writes that append `message` with `text` to the base in `state`;
 // the message's number, text offset and length and SubfieldLen are filled
-// in here. Empty, with the reason, when the base has no room left (32-bit
-// offsets and message numbers).
-std::vector<JamPlannedWrite> planJamAppend(const JamBaseState& state, const JamMessage& message,
-                                           std::string_view text, std::string* why);
+// in here. Fails when the base has no room left (32-bit offsets and message
+// numbers).
+Result<std::vector<PlannedWrite>> planJamAppend(const JamBaseState& state,
+                                                const JamMessage& message, std::string_view text);
 
 }  // namespace heraldo

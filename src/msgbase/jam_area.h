@@ -13,14 +13,14 @@
 #include <string>
 #include <string_view>
 
+#include "msgbase/base_kind.h"
 #include "msgbase/jam_append.h"
 #include "msgbase/jam_names.h"
-#include "msgbase/message_base.h"
-#include "platform/shared_file.h"
+#include "msgbase/locked_base.h"
 
 namespace heraldo {
 
-class JamArea : public Area {
+class JamArea : public LockedBase {
  public:
   // Opens the base. With CreateIfNeeded a new empty base is created when
   // none of .jhr, .jdt, .jdx exists, the header file appearing last and
@@ -28,30 +28,23 @@ class JamArea : public Area {
   // creation cut short), else the base is refused. A missing .jlr is always
   // created empty: real tossers re-create (empty) a base without one. A base
   // that fails its checks is refused and left as it is.
-  static std::unique_ptr<JamArea> open(std::string_view name, OpenMode mode,
-                                       const AreaOptions& options, std::string* why);
-
-  std::unique_ptr<NewMessage> openNewMessage(std::string* why) override;
+  static Result<std::unique_ptr<Area>> open(std::string_view name, OpenMode mode,
+                                            const AreaOptions& options);
 
  private:
-  friend class JamNewMessage;
-  JamArea(std::string name, JamFileNames files, const AreaOptions& options)
-      : name_(std::move(name)), files_(std::move(files)), options_(options) {}
-  void release() override;
+  JamArea(std::string name, const JamFileNames& files, const AreaOptions& options);
+
+  Status checkOnOpen(bool locked) override;
+  Result<AppendPlanner> prepareAppend() override;
 
   // A header file of 0 bytes (another program's creation, cut short or in
   // progress) gets its base header, when the base holds nothing else.
   // REQUIRES: the lock is held.
-  bool completeEmptyHeader(std::string* why);
+  Status completeEmptyHeader();
   // Reads and checks what an append relies on. REQUIRES: the lock is held.
-  bool readCheckedState(JamBaseState& state, std::string* why);
-
-  std::string name_;
-  JamFileNames files_;
-  AreaOptions options_;
-  SharedFile header_;
-  SharedFile text_;
-  SharedFile index_;
+  Result<JamBaseState> readCheckedState();
 };
+
+const BaseKind& jamBaseKind();
 
 }  // namespace heraldo

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "msgbase/area_reader.h"
+#include "msgbase/failure.h"
 #include "msgbase/jam_base_header.h"
 #include "msgbase/jam_index.h"
 #include "msgbase/jam_message.h"
@@ -15,12 +16,11 @@ class JamReader {
  public:
   explicit JamReader(std::string name) : name_(std::move(name)), files_(jamFileNames(name_)) {}
 
-  bool read(std::vector<StoredMessage>& messages, std::string* why) {
-    messages.clear();
+  Result<std::vector<StoredMessage>> read() {
+    std::vector<StoredMessage> messages;
     bool ok = openFiles() && readBaseHeader() && readMessages(messages);
-    if (!ok) messages.clear();
-    if (!ok && why) *why = problem_;
-    return ok;
+    if (!ok) return baseFailure(problem_);
+    return messages;
   }
 
  private:
@@ -108,8 +108,8 @@ class JamReader {
 
 }  // namespace
 
-bool readJamBase(std::string_view name, std::vector<StoredMessage>& messages, std::string* why) {
-  return JamReader(std::string(name)).read(messages, why);
+Result<std::vector<StoredMessage>> readJamBase(std::string_view name) {
+  return JamReader(std::string(name)).read();
 }
 
 }  // namespace heraldo

@@ -1,15 +1,17 @@
 #pragma once
-// heraldow's message-base layer: the seven operations it stores a message
-// with (start, open area, open a new message, write, close message, close
-// area, stop), writing *.MSG directories, Squish and JAM bases that board
-// software reads and keeps extending.
+// heraldow's message-base layer: the operations it stores a message with
+// (open area, open a new message, write, close message, close area, stop),
+// writing *.MSG directories, Squish and JAM bases that board software reads
+// and keeps extending. Each kind of base is a BaseKind (base_kind.h).
 //
-// Use:   MessageBase base(StartRecord{});
-//        auto area = base.openArea(name, OpenMode::CreateIfNeeded, type, &why);
-//        auto msg = area->openNewMessage(&why);
-//        msg->write({.append = false, .header = &h, .totalLength = T, .control = c}, &why);
-//        msg->write({.append = true, .text = text, .totalLength = T}, &why);
-//        msg->close(&why);  area->close();  base.stop();
+// Use:   MessageBase base;
+//        Result<std::unique_ptr<Area>> area = base.openArea(name, OpenMode::CreateIfNeeded, type);
+//        Result<std::unique_ptr<NewMessage>> msg = (*area)->openNewMessage();
+//        (*msg)->write({.append = false, .header = &h, .totalLength = T, .control = c});
+//        (*msg)->write({.append = true, .text = text, .totalLength = T});
+//        (*msg)->close();  (*area)->close();  base.stop();
+//
+// Every failure is a Status whose text is the reason (failure.h).
 //
 // A message reaches the area only at close(): a writer stopped at any moment
 // before leaves the area as it was, and one stopped inside close() leaves it
@@ -20,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/errors.h"
 #include "msgbase/pending_message.h"
 #include "platform/new_file.h"
 
@@ -34,13 +37,6 @@ enum class AreaType : std::uint16_t {
 enum class OpenMode {
   Existing,        // open an area that exists
   CreateIfNeeded,  // open it, or create it empty when it does not exist
-};
-
-// The start record's two meaningful words. The default zone once decided
-// which *.MSG messages got zone lines; no such lines are written now.
-struct StartRecord {
-  std::uint16_t version = 0;
-  std::uint16_t defaultZone = 2;
 };
 
 // Tuning that only tests change.
@@ -60,10 +56,10 @@ class NewMessage {
   NewMessage& operator=(const NewMessage&) = delete;
 
   // Gathers header, control information and text (see WriteCall).
-  bool write(const WriteCall& call, std::string* why) { return pending_.apply(call, why); }
-  // Stores the message. False, with the reason, when it could not be
-  // stored. A message without any write stores nothing and succeeds.
-  virtual bool close(std::string* why) = 0;
+  Status write(const WriteCall& call) { return pending_.apply(call); }
+  // Stores the message. A message without any write stores nothing and
+  // succeeds.
+  virtual Status close() = 0;
 
  protected:
   NewMessage() = default;
@@ -76,10 +72,9 @@ class Area {
   Area(const Area&) = delete;
   Area& operator=(const Area&) = delete;
 
-  // A new, empty message to be added after the area's last one. Null, with
-  // the reason, when none can be made. REQUIRES: the area stays open until
-  // the message is closed or destroyed.
-  virtual std::unique_ptr<NewMessage> openNewMessage(std::string* why) = 0;
+  // A new, empty message to be added after the area's last one.
+  // REQUIRES: the area stays open until the message is closed or destroyed.
+  virtual Result<std::unique_ptr<NewMessage>> openNewMessage() = 0;
   // Releases the area (and any lock). Idempotent.
   void close();
 
@@ -95,20 +90,15 @@ class Area {
 
 class MessageBase {
  public:
-  explicit MessageBase(const StartRecord& start) : start_(start) {}
-
-  // Null, with the reason, when the area cannot be opened: it is missing (or
-  // cannot be created), it is not an area of that type, or it is damaged. A
-  // damaged area is never re-created or changed.
-  std::unique_ptr<Area> openArea(std::string_view name, OpenMode mode, AreaType type,
-                                 std::string* why, const AreaOptions& options = {});
+  // Fails when the area cannot be opened: it is missing (or cannot be
+  // created), it is not an area of that type, or it is damaged. A damaged
+  // area is never re-created or changed.
+  Result<std::unique_ptr<Area>> openArea(std::string_view name, OpenMode mode, AreaType type,
+                                         const AreaOptions& options = {});
   // 0 when every area opened through this object has been closed, else -1.
   int stop() const { return *openCount_ == 0 ? 0 : -1; }
 
-  const StartRecord& startRecord() const { return start_; }
-
  private:
-  StartRecord start_;
   std::shared_ptr<int> openCount_ = std::make_shared<int>(0);
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "msgbase/control_info.h"
+#include "msgbase/failure.h"
 #include "msgbase/msg_file_names.h"
 #include "platform/dir_names.h"
 #include "platform/shared_file.h"
@@ -18,37 +19,29 @@ std::string withoutTrailingSeparators(std::string_view name) {
   return dir;
 }
 
-void setWhy(std::string* why, std::string text) {
-  if (why) *why = std::move(text);
-}
-
 class MsgFileMessage : public NewMessage {
  public:
   explicit MsgFileMessage(const MsgArea& area) : area_(area) {}
 
-  bool open(std::string* why) {
+  Status open() {
     int error = 0;
-    if (file_.open(area_.directory(), error, area_.fileMethod())) return true;
-    setWhy(why, "cannot create a file in " + area_.directory() + ": " +
-                    std::string(errorText(error)));
-    return false;
+    if (file_.open(area_.directory(), error, area_.fileMethod())) return Status::ok();
+    return baseFailure(failureText("cannot create a file in " + area_.directory(), error));
   }
 
-  bool close(std::string* why) override {
+  Status close() override {
     if (!pending_.hasHeader()) {
       file_.discard();
-      return true;
+      return Status::ok();
     }
     std::string bytes = msgFileBytes(pending_.header(), pending_.control(), pending_.text());
-    if (!file_.write(bytes.data(), bytes.size())) {
-      setWhy(why, "cannot write a new message in " + area_.directory());
-      return false;
-    }
-    return linkUnderNextNumber(why);
+    if (!file_.write(bytes.data(), bytes.size()))
+      return baseFailure("cannot write a new message in " + area_.directory());
+    return linkUnderNextNumber();
   }
 
  private:
-  bool linkUnderNextNumber(std::string* why) {
+  Status linkUnderNextNumber() {
     for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
       // One reading of the directory, keeping only the highest number (and
       // its file's name, for the message when no number is left), so that
@@ -61,71 +54,80 @@ class MsgFileMessage : public NewMessage {
           highestName = name;
         }
       };
-      if (!visitNames(area_.directory(), note)) {
-        setWhy(why, "cannot list " + area_.directory());
-        return false;
-      }
+      if (!visitNames(area_.directory(), note)) return baseFailure("cannot list " + area_.directory());
       // Echomail tossers keep 1.msg as their high-water mark and never
       // export it, so no new message is ever numbered 1 (an empty area, or
       // one holding only 0.msg, continues at 2).
       std::uint64_t number = highest >= 1 ? highest + 1 : 2;
-      if (number > 0xFFFFFFFFu) {
-        setWhy(why, "no message number left in " + area_.directory() + ": " + highestName +
-                        " holds the highest number a *.MSG file can have");
-        return false;
-      }
+      if (number > 0xFFFFFFFFu)
+        return baseFailure("no message number left in " + area_.directory() + ": " + highestName +
+                           " holds the highest number a *.MSG file can have");
       int error = 0;
       switch (file_.linkAs(msgFileName(number), error)) {
         case NewFile::LinkResult::Linked:
-          return true;
+          return Status::ok();
         case NewFile::LinkResult::NameTaken:
           continue;  // another writer took the number a moment ago
         case NewFile::LinkResult::Failed:
-          setWhy(why, "cannot store " + msgFileName(number) + " in " + area_.directory() + ": " +
-                          std::string(errorText(error)));
-          return false;
+          return baseFailure(failureText("cannot store " + msgFileName(number) + " in " + area_.directory(),
+                                         error));
       }
     }
-    setWhy(why, "every new message number in " + area_.directory() +
-                    " was taken by another writer " + std::to_string(kNumberAttempts) + " times");
-    return false;
+    return baseFailure("every new message number in " + area_.directory() +
+                       " was taken by another writer " + std::to_string(kNumberAttempts) + " times");
   }
 
   const MsgArea& area_;
   NewFile file_;
 };
 
+class MsgKind : public BaseKind {
+ public:
+  AreaType type() const override { return AreaType::Msg; }
+  std::string_view label() const override { return "*.MSG"; }
+  bool namedByStem() const override { return false; }
+  Result<std::unique_ptr<Area>> open(std::string_view name, OpenMode mode,
+                                     const AreaOptions& options) const override {
+    return MsgArea::open(name, mode, options);
+  }
+  Presence presence(std::string_view name) const override {
+    return pathKind(name) == PathKind::Directory ? Presence::Readable : Presence::Absent;
+  }
+  Result<std::vector<StoredMessage>> read(std::string_view name) const override {
+    return readMsgArea(name);
+  }
+};
+
 }  // namespace
 
-std::unique_ptr<MsgArea> MsgArea::open(std::string_view name, OpenMode mode,
-                                       const AreaOptions& options, std::string* why) {
+const BaseKind& msgAreaKind() {
+  static const MsgKind kind;
+  return kind;
+}
+
+Result<std::unique_ptr<Area>> MsgArea::open(std::string_view name, OpenMode mode,
+                                            const AreaOptions& options) {
   std::string dir = withoutTrailingSeparators(name);
   switch (pathKind(dir)) {
     case PathKind::Directory:
       break;
     case PathKind::Other:
-      setWhy(why, dir + " is not a directory");
-      return nullptr;
+      return baseFailure(dir + " is not a directory");
     case PathKind::Missing: {
       int error = 0;
-      if (mode != OpenMode::CreateIfNeeded) {
-        setWhy(why, dir + " does not exist");
-        return nullptr;
-      }
-      if (!makeDirectory(dir, error)) {
-        setWhy(why, "cannot create directory " + dir + ": " + std::string(errorText(error)));
-        return nullptr;
-      }
+      if (mode != OpenMode::CreateIfNeeded) return baseFailure(dir + " does not exist");
+      if (!makeDirectory(dir, error))
+        return baseFailure(failureText("cannot create directory " + dir, error));
       break;
     }
   }
-  return std::unique_ptr<MsgArea>(new MsgArea(dir, options.msgFileMethod));
+  return std::unique_ptr<Area>(new MsgArea(dir, options.msgFileMethod));
 }
 
-std::unique_ptr<NewMessage> MsgArea::openNewMessage(std::string* why) {
+Result<std::unique_ptr<NewMessage>> MsgArea::openNewMessage() {
   auto message = std::make_unique<MsgFileMessage>(*this);
-  if (!message->open(why)) return nullptr;
-  return message;
+  if (Status opened = message->open(); !opened) return opened;
+  return std::unique_ptr<NewMessage>(std::move(message));
 }
 
 MsgFileHeader msgFileHeaderOf(const MessageHeader& h) {

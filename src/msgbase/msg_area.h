@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "msgbase/base_kind.h"
 #include "msgbase/message_base.h"
 #include "msgbase/msg_file_header.h"
 
@@ -28,10 +29,10 @@ class MsgArea : public Area {
  public:
   // Opens the directory; with CreateIfNeeded a missing directory is created
   // (its parent must exist).
-  static std::unique_ptr<MsgArea> open(std::string_view name, OpenMode mode,
-                                       const AreaOptions& options, std::string* why);
+  static Result<std::unique_ptr<Area>> open(std::string_view name, OpenMode mode,
+                                            const AreaOptions& options);
 
-  std::unique_ptr<NewMessage> openNewMessage(std::string* why) override;
+  Result<std::unique_ptr<NewMessage>> openNewMessage() override;
 
   const std::string& directory() const { return dir_; }
   NewFile::Method fileMethod() const { return method_; }
@@ -43,6 +44,8 @@ class MsgArea : public Area {
   std::string dir_;
   NewFile::Method method_;
 };
+
+const BaseKind& msgAreaKind();
 
 // The 190-byte header that stores a message header in a *.MSG file.
 MsgFileHeader msgFileHeaderOf(const MessageHeader& header);

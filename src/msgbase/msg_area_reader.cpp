@@ -2,6 +2,7 @@
 
 #include "msgbase/area_reader.h"
 #include "msgbase/control_info.h"
+#include "msgbase/failure.h"
 #include "msgbase/msg_file_header.h"
 #include "msgbase/msg_file_names.h"
 #include "platform/binary_file.h"
@@ -38,16 +39,13 @@ MessageHeader messageHeaderOf(const MsgFileHeader& m) {
 
 }  // namespace
 
-bool readMsgArea(std::string_view dirView, std::vector<StoredMessage>& messages,
-                 std::string* why) {
+Result<std::vector<StoredMessage>> readMsgArea(std::string_view dirView) {
   std::string dir(dirView);
   while (dir.size() > 1 && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
-  messages.clear();
+  std::vector<StoredMessage> messages;
   std::vector<std::string> names;
-  if (pathKind(dir) != PathKind::Directory || !listNames(dir, names)) {
-    if (why) *why = dir + " is not a readable directory";
-    return false;
-  }
+  if (pathKind(dir) != PathKind::Directory || !listNames(dir, names))
+    return baseFailure(dir + " is not a readable directory");
   std::vector<std::pair<std::uint64_t, std::string>> files;
   for (const std::string& name : names) {
     if (auto n = msgFileNumber(name)) files.emplace_back(*n, name);
@@ -55,10 +53,7 @@ bool readMsgArea(std::string_view dirView, std::vector<StoredMessage>& messages,
   std::sort(files.begin(), files.end());
   for (const auto& [number, name] : files) {
     std::string bytes;
-    if (!readWholeBinary(dir + "/" + name, bytes)) {
-      if (why) *why = "cannot read " + dir + "/" + name;
-      return false;
-    }
+    if (!readWholeBinary(dir + "/" + name, bytes)) return baseFailure("cannot read " + dir + "/" + name);
     if (bytes.size() < kMsgFileHeaderSize) continue;
     StoredMessage m;
     m.number = static_cast<std::uint32_t>(number);
@@ -69,7 +64,7 @@ bool readMsgArea(std::string_view dirView, std::vector<StoredMessage>& messages,
     splitLeadingKludges(text, m.control, m.text);
     messages.push_back(std::move(m));
   }
-  return true;
+  return messages;
 }
 
 }  // namespace heraldo

@@ -16,15 +16,13 @@ using test::kExampleText;
 
 class MsgAreaTest : public ::testing::Test {
  protected:
-  bool store(const std::string& dir, const std::string& text = kExampleText,
-             const MessageHeader& header = exampleHeader()) {
-    why.clear();
-    return test::storeMessage(base, dir, AreaType::Msg, header, kExampleControl, text, &why);
+  ::testing::AssertionResult store(const std::string& dir, const std::string& text = kExampleText,
+                                   const MessageHeader& header = exampleHeader()) {
+    return test::outcome(test::storeMessage(base, dir, AreaType::Msg, header, kExampleControl, text));
   }
 
   test::TempDir tmp;
-  MessageBase base{StartRecord{}};
-  std::string why;
+  MessageBase base;
 };
 
 std::string field(const std::string& text, std::size_t width) {
@@ -32,7 +30,7 @@ std::string field(const std::string& text, std::size_t width) {
 }
 
 TEST_F(MsgAreaTest, WorkedExampleIsStoredByteForByteAs2Msg) {
-  ASSERT_TRUE(store(tmp / "area")) << why;
+  ASSERT_TRUE(store(tmp / "area"));
   EXPECT_EQ(test::listDir(tmp / "area"), std::vector<std::string>{"2.msg"});
   std::string expected = field("Joe Sysop", 36) + field("All", 36) + field("New files", 72) +
                          field("07 Mar 95  14:05:09", 20) +
@@ -48,10 +46,9 @@ TEST_F(MsgAreaTest, WorkedExampleIsStoredByteForByteAs2Msg) {
 TEST_F(MsgAreaTest, MessagesReadBackWithHeaderControlAndText) {
   MessageHeader second = exampleHeader("Sysop");
   second.origin = second.destination = NetAddress{1, 100, 200, 0};
-  ASSERT_TRUE(store(tmp / "area")) << why;
-  ASSERT_TRUE(store(tmp / "area", "", second)) << why;  // an empty text
-  std::vector<StoredMessage> messages;
-  ASSERT_TRUE(readMsgArea(tmp / "area", messages, &why)) << why;
+  ASSERT_TRUE(store(tmp / "area"));
+  ASSERT_TRUE(store(tmp / "area", "", second));  // an empty text
+  std::vector<StoredMessage> messages = test::readBack(AreaType::Msg, tmp / "area");
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0].number, 2u);
   EXPECT_EQ(messages[0].header.from, "Joe Sysop");
@@ -99,7 +96,7 @@ TEST_F(MsgAreaTest, NextNumberFollowsTheHighestMessageFileOfAnyCaseOrSize) {
         test::writeFile(dir + "/" + name, std::string(200, 'x'));
       }
     }
-    ASSERT_TRUE(store(dir)) << why;
+    ASSERT_TRUE(store(dir));
     EXPECT_TRUE(test::exists(dir + "/" + c.created)) << c.created;
     EXPECT_EQ(test::listDir(dir).size(), c.present.size() + 1) << c.created;
   }
@@ -107,38 +104,38 @@ TEST_F(MsgAreaTest, NextNumberFollowsTheHighestMessageFileOfAnyCaseOrSize) {
 
 TEST_F(MsgAreaTest, OpeningCreatesTheDirectoryButNotItsParentsAndRefusesAFile) {
   std::string created = tmp / "new";
-  ASSERT_NE(base.openArea(created + "\\", OpenMode::CreateIfNeeded, AreaType::Msg, &why), nullptr);
+  ASSERT_TRUE(base.openArea(created + "\\", OpenMode::CreateIfNeeded, AreaType::Msg));
   EXPECT_TRUE(test::listDir(created).empty());  // nothing is written into a new area
 
   test::writeFile(tmp / "plain", "x");
   const std::string bad[] = {tmp / "missing/parent", tmp / "plain", tmp / "plain/below"};
   for (const std::string& path : bad) {
-    why.clear();
-    EXPECT_EQ(base.openArea(path, OpenMode::CreateIfNeeded, AreaType::Msg, &why), nullptr) << path;
-    EXPECT_NE(why, "") << path;
+    auto area = base.openArea(path, OpenMode::CreateIfNeeded, AreaType::Msg);
+    EXPECT_FALSE(area) << path;
+    EXPECT_NE(area.status().message(), "") << path;
   }
-  EXPECT_EQ(base.openArea(tmp / "absent", OpenMode::Existing, AreaType::Msg, &why), nullptr);
+  EXPECT_FALSE(base.openArea(tmp / "absent", OpenMode::Existing, AreaType::Msg));
 }
 
 TEST_F(MsgAreaTest, BoardPathWithBackslashesAndOtherCaseFindsTheArea) {
   test::makeDirs(tmp / "Msg/Announce");
-  ASSERT_TRUE(store(tmp.path() + "\\MSG\\ANNOUNCE\\")) << why;
+  ASSERT_TRUE(store(tmp.path() + "\\MSG\\ANNOUNCE\\"));
   EXPECT_TRUE(test::exists(tmp / "Msg/Announce/2.msg"));
 }
 
 TEST_F(MsgAreaTest, AMessageNeverClosedLeavesNoFile) {
-  auto area = base.openArea(tmp / "area", OpenMode::CreateIfNeeded, AreaType::Msg, &why);
-  ASSERT_NE(area, nullptr);
+  auto area = base.openArea(tmp / "area", OpenMode::CreateIfNeeded, AreaType::Msg);
+  ASSERT_TRUE(area);
   {
-    auto message = area->openNewMessage(&why);
-    ASSERT_NE(message, nullptr);
+    auto message = (*area)->openNewMessage();
+    ASSERT_TRUE(message);
     MessageHeader h = exampleHeader();
-    ASSERT_TRUE(message->write({false, &h, {}, 18, kExampleControl}, &why));
-    ASSERT_TRUE(message->write({true, nullptr, kExampleText, 18, {}}, &why));
+    ASSERT_TRUE((*message)->write({false, &h, {}, 18, kExampleControl}));
+    ASSERT_TRUE((*message)->write({true, nullptr, kExampleText, 18, {}}));
   }
   EXPECT_TRUE(test::listDir(tmp / "area").empty());
   EXPECT_EQ(base.stop(), -1);  // the area is still open
-  area->close();
+  (*area)->close();
   EXPECT_EQ(base.stop(), 0);
 }
 
@@ -149,25 +146,14 @@ TEST_F(MsgAreaTest, EveryWayOfNamingTheFileGivesTheSameMessage) {
     AreaOptions options;
     options.msgFileMethod = method;
     MessageHeader h = exampleHeader();
-    ASSERT_TRUE(test::storeMessage(base, dir / "a", AreaType::Msg, h, kExampleControl, kExampleText,
-                                   &why, options))
-        << why;
-    ASSERT_TRUE(test::storeMessage(base, dir / "a", AreaType::Msg, h, kExampleControl, kExampleText,
-                                   &why, options))
-        << why;
+    for (int stored = 0; stored < 2; ++stored) {
+      ASSERT_TRUE(test::outcome(
+          test::storeMessage(base, dir / "a", AreaType::Msg, h, kExampleControl, kExampleText, options)));
+    }
     EXPECT_EQ(test::listDir(dir / "a"), (std::vector<std::string>{"2.msg", "3.msg"}));
     EXPECT_EQ(test::readFile(dir / "a/2.msg").size(), 260u);
     EXPECT_EQ(test::readFile(dir / "a/3.msg"), test::readFile(dir / "a/2.msg"));
   }
-}
-
-TEST_F(MsgAreaTest, FirstWriteWithoutHeaderIsRefused) {
-  auto area = base.openArea(tmp / "area", OpenMode::CreateIfNeeded, AreaType::Msg, &why);
-  auto message = area->openNewMessage(&why);
-  EXPECT_FALSE(message->write({true, nullptr, "text", 4, {}}, &why));
-  EXPECT_NE(why, "");
-  EXPECT_TRUE(message->close(&why));  // nothing to store
-  EXPECT_TRUE(test::listDir(tmp / "area").empty());
 }
 
 TEST(MsgAreaReader, ShortFilesAreNotMessagesAndTextEndsAtNulOrEndOfFile) {
@@ -177,15 +163,15 @@ TEST(MsgAreaReader, ShortFilesAreNotMessagesAndTextEndsAtNulOrEndOfFile) {
   test::writeFile(tmp / "a/2.msg", header + "\x01MSGID: x\rBody\r" + std::string(1, '\0') + "junk");
   test::writeFile(tmp / "a/3.MSG", header + "No terminator\r");
   test::writeFile(tmp / "a/4.msg", header.substr(0, 189));
-  std::vector<StoredMessage> messages;
-  std::string why;
-  ASSERT_TRUE(readMsgArea(tmp / "a", messages, &why)) << why;
+  Result<std::vector<StoredMessage>> read = readMsgArea(tmp / "a");
+  ASSERT_TRUE(test::outcome(read.status()));
+  const std::vector<StoredMessage>& messages = *read;
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0].control, "\x01MSGID: x");
   EXPECT_EQ(messages[0].text, "Body\r");
   EXPECT_EQ(messages[1].number, 3u);
   EXPECT_EQ(messages[1].text, "No terminator\r");
-  EXPECT_FALSE(readMsgArea(tmp / "none", messages, &why));
+  EXPECT_FALSE(readMsgArea(tmp / "none"));
 }
 
 }  // namespace

@@ -1,19 +1,20 @@
 #include "msgbase/pending_message.h"
 
+#include "msgbase/failure.h"
+
 namespace heraldo {
 
-bool PendingMessage::apply(const WriteCall& call, std::string* why) {
+Status PendingMessage::apply(const WriteCall& call) {
   if (call.header) {
     header_ = *call.header;
     control_.assign(call.control);
     totalLength_ = call.totalLength;
   } else if (!header_) {
-    if (why) *why = "the first write of a message carried no header";
-    return false;
+    return baseFailure("the first write of a message carried no header");
   }
   if (!call.append) text_.clear();
   text_.append(call.text);
-  return true;
+  return Status::ok();
 }
 
 }  // namespace heraldo

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/errors.h"
 #include "msgbase/message_header.h"
 
 namespace heraldo {
@@ -23,9 +24,8 @@ struct WriteCall {
 
 class PendingMessage {
  public:
-  // False (with the reason) when the message has no header yet and the call
-  // brings none.
-  bool apply(const WriteCall& call, std::string* why);
+  // Fails when the message has no header yet and the call brings none.
+  Status apply(const WriteCall& call);
 
   bool hasHeader() const { return header_.has_value(); }
   // REQUIRES: hasHeader().

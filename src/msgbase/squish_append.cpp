@@ -1,5 +1,6 @@
 #include "msgbase/squish_append.h"
 
+#include "msgbase/failure.h"
 #include "msgbase/squish_frame_header.h"
 #include "msgbase/squish_index.h"
 #include "platform/byte_order.h"
@@ -8,23 +9,21 @@ namespace heraldo {
 namespace {
 
 template <typename Bytes>
-void append(std::vector<std::uint8_t>& to, const Bytes& bytes) {
-  to.insert(to.end(), bytes.begin(), bytes.end());
+void append(std::string& to, const Bytes& bytes) {
+  to.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 }  // namespace
 
-std::vector<PlannedWrite> planSquishAppend(const SquishBaseHeader& base,
-                                           const MessageHeader& header,
-                                           std::string_view control, std::string_view text,
-                                           std::string* why) {
+Result<std::vector<PlannedWrite>> planSquishAppend(const SquishBaseHeader& base,
+                                                   const MessageHeader& header,
+                                                   std::string_view control,
+                                                   std::string_view text) {
   const std::uint32_t frame = base.endFrame;
   const std::uint64_t length = kMessageHeaderSize + control.size() + text.size();
   const std::uint64_t newEnd = frame + kSquishFrameHeaderSize + length;
-  if (newEnd > 0xFFFFFFFFu || base.uid == 0xFFFFFFFFu) {
-    if (why) *why = "the base has reached the largest size its offsets can address";
-    return {};
-  }
+  if (newEnd > 0xFFFFFFFFu || base.uid == 0xFFFFFFFFu)
+    return baseFailure("the base has reached the largest size its offsets can address");
   const std::uint32_t number = base.numMsg + 1;
   const std::uint32_t umsgid = base.uid;
 
@@ -38,7 +37,7 @@ std::vector<PlannedWrite> planSquishAppend(const SquishBaseHeader& base,
   stored.attributes |= kAttrUmsgid;
   stored.umsgid = umsgid;
 
-  std::vector<std::uint8_t> frameBytes;
+  std::string frameBytes;
   frameBytes.reserve(kSquishFrameHeaderSize + length);
   append(frameBytes, encodeSquishFrameHeader(frameHeader));
   append(frameBytes, encodeMessageHeader(stored));
@@ -59,18 +58,19 @@ std::vector<PlannedWrite> planSquishAppend(const SquishBaseHeader& base,
   updated.endFrame = static_cast<std::uint32_t>(newEnd);
 
   std::vector<PlannedWrite> plan;
-  plan.push_back({PlannedWrite::File::Data, frame, std::move(frameBytes), false});
-  auto recordBytes = encodeSquishIndexRecord(record);
-  plan.push_back({PlannedWrite::File::Index,
-                  static_cast<std::uint64_t>(number - 1) * kSquishIndexRecordSize,
-                  {recordBytes.begin(), recordBytes.end()}, true});
+  plan.push_back({kSquishDataFile, frame, std::move(frameBytes), false});
+  std::string recordBytes;
+  append(recordBytes, encodeSquishIndexRecord(record));
+  plan.push_back({kSquishIndexFile, static_cast<std::uint64_t>(number - 1) * kSquishIndexRecordSize,
+                  std::move(recordBytes), true});
   if (base.lastFrame != 0) {
-    std::vector<std::uint8_t> link(4);
-    putU32(link.data(), frame);
-    plan.push_back({PlannedWrite::File::Data, base.lastFrame + kNextFrameOffset, std::move(link), true});
+    std::string link(4, '\0');
+    putU32(reinterpret_cast<std::uint8_t*>(link.data()), frame);
+    plan.push_back({kSquishDataFile, base.lastFrame + kNextFrameOffset, std::move(link), true});
   }
-  auto headerBytes = encodeSquishBaseHeader(updated);
-  plan.push_back({PlannedWrite::File::Data, 0, {headerBytes.begin(), headerBytes.end()}, false});
+  std::string headerBytes;
+  append(headerBytes, encodeSquishBaseHeader(updated));
+  plan.push_back({kSquishDataFile, 0, std::move(headerBytes), false});
   return plan;
 }
 

@@ -29,25 +29,23 @@
 #include <string_view>
 #include <vector>
 
+#include "config/errors.h"
 #include "msgbase/message_header.h"
+#include "msgbase/planned_write.h"
 #include "msgbase/squish_base_header.h"
 
 namespace heraldo {
 
-struct PlannedWrite {
-  enum class File { Data, Index };
-  File file;
-  std::uint64_t offset;
-  std::vector<std::uint8_t> bytes;
-  bool barrierAfter;  // the files written since the last barrier are made durable first
-};
+// A Squish base's files in the order its planned writes name them; the
+// data file carries the lock.
+enum SquishFile : std::size_t { kSquishDataFile = 0, kSquishIndexFile = 1 };
 
 // The writes that append a message to the base described by `base`.
 // `text` is the stored text, exactly as long as the frame reserves.
-// Empty, with the reason, when the base has no room left (32-bit offsets).
-std::vector<PlannedWrite> planSquishAppend(const SquishBaseHeader& base,
-                                           const MessageHeader& header,
-                                           std::string_view control, std::string_view text,
-                                           std::string* why);
+// Fails when the base has no room left (32-bit offsets).
+Result<std::vector<PlannedWrite>> planSquishAppend(const SquishBaseHeader& base,
+                                                   const MessageHeader& header,
+                                                   std::string_view control,
+                                                   std::string_view text);
 
 }  // namespace heraldo

@@ -9,40 +9,34 @@
 #include <string>
 #include <string_view>
 
-#include "msgbase/message_base.h"
+#include "msgbase/base_kind.h"
+#include "msgbase/locked_base.h"
 #include "msgbase/squish_base_header.h"
 #include "msgbase/squish_names.h"
-#include "platform/shared_file.h"
 
 namespace heraldo {
 
-class SquishArea : public Area {
+class SquishArea : public LockedBase {
  public:
   // Opens the base. With CreateIfNeeded a new empty base is created when
   // neither file exists; when just one exists, the missing one is added only
   // if the other holds no message (a creation cut short), else the base is
   // refused. A base that fails its checks is refused and left as it is.
-  static std::unique_ptr<SquishArea> open(std::string_view name, OpenMode mode,
-                                          const AreaOptions& options, std::string* why);
-
-  std::unique_ptr<NewMessage> openNewMessage(std::string* why) override;
+  static Result<std::unique_ptr<Area>> open(std::string_view name, OpenMode mode,
+                                            const AreaOptions& options);
 
  private:
-  friend class SquishMessage;
-  SquishArea(std::string name, SquishFileNames files, const AreaOptions& options)
-      : name_(std::move(name)), files_(std::move(files)), options_(options) {}
-  void release() override;
+  SquishArea(std::string name, const SquishFileNames& files, const AreaOptions& options);
+
+  Status checkOnOpen(bool locked) override;
+  // Only what the append relies on is checked, so that its cost does not
+  // grow with the base.
+  Result<AppendPlanner> prepareAppend() override;
 
   // Reads the base header and checks it against both files.
-  bool readCheckedHeader(SquishBaseHeader& header, std::string* why);
-  // Checks what an append relies on and touches (squish_tail.h).
-  bool checkTail(const SquishBaseHeader& header, std::string* why);
-
-  std::string name_;
-  SquishFileNames files_;
-  AreaOptions options_;
-  SharedFile data_;
-  SharedFile index_;
+  Result<SquishBaseHeader> readCheckedHeader();
 };
+
+const BaseKind& squishBaseKind();
 
 }  // namespace heraldo

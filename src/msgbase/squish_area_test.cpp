@@ -1,10 +1,7 @@
-// Squish bases written through the layer and read back; damaged bases; the
-// lock; a writer stopped between any two of its writes.
+// Squish bases written through the layer, byte for byte, and read back;
+// what only Squish bases do. What every locked base does is in
+// area_kinds_test.cpp.
 #include "msgbase/squish_area.h"
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,23 +23,16 @@ using test::kExampleText;
 
 class SquishAreaTest : public ::testing::Test {
  protected:
-  bool store(const std::string& name, const MessageHeader& header = exampleHeader(),
-             const std::string& text = kExampleText) {
-    why.clear();
-    return test::storeMessage(base, name, AreaType::Squish, header, kExampleControl, text, &why,
-                              options);
+  ::testing::AssertionResult store(const std::string& name, const MessageHeader& header = exampleHeader(),
+                                   const std::string& text = kExampleText) {
+    return test::outcome(test::storeMessage(base, name, AreaType::Squish, header, kExampleControl, text));
   }
   std::vector<StoredMessage> readBack(const std::string& name) {
-    std::vector<StoredMessage> messages;
-    std::string problem;
-    EXPECT_TRUE(readSquishBase(name, messages, &problem)) << problem;
-    return messages;
+    return test::readBack(AreaType::Squish, name);
   }
 
   test::TempDir tmp;
-  MessageBase base{StartRecord{}};
-  AreaOptions options;
-  std::string why;
+  MessageBase base;
 };
 
 // The bytes of one stored example frame, laid out by hand.
@@ -98,20 +88,20 @@ TEST_F(SquishAreaTest, NewBaseAndTheWorkedExampleByteForByte) {
   test::makeDirs(tmp / "MAX/MSG");
   const std::string name = "C:\\MAX\\MSG\\ANNOUNCE";
 
-  auto area = base.openArea(name, OpenMode::CreateIfNeeded, AreaType::Squish, &why);
-  ASSERT_NE(area, nullptr) << why;
-  area->close();
+  auto area = base.openArea(name, OpenMode::CreateIfNeeded, AreaType::Squish);
+  ASSERT_TRUE(area) << area.status().message();
+  (*area)->close();
   EXPECT_EQ(test::readFile(tmp / "MAX/MSG/ANNOUNCE.sqd"), baseHeader(name, 0, 0, 256));
   EXPECT_EQ(test::readFile(tmp / "MAX/MSG/ANNOUNCE.sqi"), "");
   EXPECT_EQ(test::listDir(tmp / "MAX/MSG"), (std::vector<std::string>{"ANNOUNCE.sqd", "ANNOUNCE.sqi"}));
 
-  ASSERT_TRUE(store(name)) << why;
+  ASSERT_TRUE(store(name));
   EXPECT_EQ(test::readFile(tmp / "MAX/MSG/ANNOUNCE.sqd"),
             baseHeader(name, 1, 256, 590) + exampleFrame("All", 0, 0, 1));
   EXPECT_EQ(test::readFile(tmp / "MAX/MSG/ANNOUNCE.sqi"),
             std::string("\x00\x01\x00\x00\x01\x00\x00\x00\x2C\x68\x00\x00", 12));
 
-  ASSERT_TRUE(store(name, exampleHeader("Sysop"))) << why;
+  ASSERT_TRUE(store(name, exampleHeader("Sysop")));
   EXPECT_EQ(test::readFile(tmp / "MAX/MSG/ANNOUNCE.sqd"),
             baseHeader(name, 2, 590, 924) + exampleFrame("All", 590, 0, 1) +
                 exampleFrame("Sysop", 0, 256, 2));
@@ -124,7 +114,7 @@ TEST_F(SquishAreaTest, NewBaseAndTheWorkedExampleByteForByte) {
 
 TEST_F(SquishAreaTest, MessagesReadBackAndOtherProgramsFieldsSurvive) {
   const std::string name = tmp / "base";
-  ASSERT_TRUE(store(name)) << why;
+  ASSERT_TRUE(store(name));
   // Fields that belong to the tosser and the BBS, and bytes nobody here owns.
   std::string sqd = test::readFile(name + ".sqd");
   auto* p = reinterpret_cast<std::uint8_t*>(sqd.data());
@@ -136,7 +126,7 @@ TEST_F(SquishAreaTest, MessagesReadBackAndOtherProgramsFieldsSurvive) {
   test::writeFile(name + ".sqd", sqd);
   test::writeFile(name + ".sql", "lastread");
 
-  ASSERT_TRUE(store(name, exampleHeader("Sysop"), "")) << why;  // an empty text
+  ASSERT_TRUE(store(name, exampleHeader("Sysop"), ""));  // an empty text
   std::string after = test::readFile(name + ".sqd");
   EXPECT_EQ(after.substr(12, 8), sqd.substr(12, 8));
   EXPECT_EQ(after.substr(124, 6), sqd.substr(124, 6));
@@ -160,77 +150,12 @@ TEST_F(SquishAreaTest, MessagesReadBackAndOtherProgramsFieldsSurvive) {
   EXPECT_EQ(messages[1].text, "");
 }
 
-TEST_F(SquishAreaTest, TextIsStoredInTheSpaceTheTotalLengthReserved) {
-  auto area = base.openArea(tmp / "b", OpenMode::CreateIfNeeded, AreaType::Squish, &why);
-  ASSERT_NE(area, nullptr) << why;
-  for (auto [total, written, stored] :
-       {std::tuple<std::uint32_t, std::string, std::string>{4, "abcdef", "abcd"},
-        {6, "abc", std::string("abc\0\0\0", 6)}}) {
-    auto m = area->openNewMessage(&why);
-    ASSERT_NE(m, nullptr) << why;
-    MessageHeader h = exampleHeader();
-    ASSERT_TRUE(m->write({false, &h, "a", total, kExampleControl}, &why));
-    ASSERT_TRUE(m->write({true, nullptr, written.substr(1), total, {}}, &why));
-    ASSERT_TRUE(m->close(&why)) << why;
-    EXPECT_EQ(readBack(tmp / "b").back().text, stored);
-  }
-}
-
 struct Spoil {
   const char* what;
   std::string file;  // "sqd" or "sqi"
   std::size_t offset;
-  std::string bytes;           // written there; empty: the file is cut to `offset`
+  std::string bytes;  // written there
 };
-
-TEST_F(SquishAreaTest, DamagedBasesAreRefusedAndLeftAsTheyAre) {
-  auto u32 = [](std::uint32_t v) {
-    std::string s(4, '\0');
-    putU32(reinterpret_cast<std::uint8_t*>(s.data()), v);
-    return s;
-  };
-  const Spoil spoils[] = {
-      {"len 255", "sqd", 0, std::string("\xFF\x00", 2)},
-      {"frame header size 30", "sqd", 130, std::string("\x1E\x00", 2)},
-      {"num_msg != high_msg", "sqd", 8, u32(3)},
-      {"end_frame 0", "sqd", 120, u32(0)},
-      {"begin_frame past end", "sqd", 104, u32(5000)},
-      {"index shorter than num_msg", "sqi", 12, ""},
-      {"data shorter than end_frame", "sqd", 700, ""},
-      {"header cut short", "sqd", 100, ""},
-      {"last frame signature", "sqd", 590, u32(0)},
-      {"last frame links elsewhere", "sqd", 594, u32(300)},
-      {"first frame's link broken", "sqd", 260, u32(0)},
-      {"back link broken", "sqd", 598, u32(0)},
-      {"frame longer than the data", "sqd", 268, u32(5000)},
-      {"index points elsewhere", "sqi", 12, u32(256)},
-      {"free frame in the message chain", "sqd", 590 + 24, std::string("\x01\x00", 2)},
-      {"last frame points back at itself", "sqd", 598, u32(590)},
-      {"last UMSGID not below the next", "sqi", 16, u32(3)},
-  };
-  int n = 0;
-  for (const Spoil& s : spoils) {
-    const std::string name = tmp / ("base" + std::to_string(n++));
-    ASSERT_TRUE(store(name)) << why;
-    ASSERT_TRUE(store(name, exampleHeader("Sysop"))) << why;
-    std::string path = name + "." + s.file;
-    if (s.bytes.empty()) {
-      std::filesystem::resize_file(path, s.offset);
-    } else {
-      std::string bytes = test::readFile(path);
-      bytes.replace(s.offset, s.bytes.size(), s.bytes);
-      test::writeFile(path, bytes);
-    }
-    std::string sqd = test::readFile(name + ".sqd"), sqi = test::readFile(name + ".sqi");
-
-    EXPECT_FALSE(store(name)) << s.what;
-    EXPECT_NE(why.find("damaged Squish base"), std::string::npos) << s.what << ": " << why;
-    EXPECT_EQ(test::readFile(name + ".sqd"), sqd) << s.what;
-    EXPECT_EQ(test::readFile(name + ".sqi"), sqi) << s.what;
-    std::vector<StoredMessage> messages;
-    EXPECT_FALSE(readSquishBase(name, messages, &why)) << s.what;
-  }
-}
 
 // An append checks only the end of the base it relies on and touches, so
 // that its cost does not grow with the base. Damage farther back is left to
@@ -253,23 +178,24 @@ TEST_F(SquishAreaTest, DamageBeforeTheLastTwoMessagesIsLeftToTheFullCheck) {
   int n = 0;
   for (const Spoil& s : spoils) {
     const std::string name = tmp / ("base" + std::to_string(n++));
-    for (const char* to : {"All", "Sysop", "John Doe"}) ASSERT_TRUE(store(name, exampleHeader(to))) << why;
+    for (const char* to : {"All", "Sysop", "John Doe"}) ASSERT_TRUE(store(name, exampleHeader(to)));
     std::string path = name + "." + s.file;
     std::string bytes = test::readFile(path);
     bytes.replace(s.offset, s.bytes.size(), s.bytes);
     test::writeFile(path, bytes);
     std::string sqd = test::readFile(name + ".sqd"), sqi = test::readFile(name + ".sqi");
 
-    EXPECT_TRUE(store(name, exampleHeader("Next"))) << s.what << ": " << why;
+    EXPECT_TRUE(store(name, exampleHeader("Next"))) << s.what;
     std::string sqdAfter = test::readFile(name + ".sqd"), sqiAfter = test::readFile(name + ".sqi");
     // Only the header, the last frame's link and what lies past the old end changed.
     EXPECT_EQ(sqdAfter.substr(256, 924 + 4 - 256), sqd.substr(256, 924 + 4 - 256)) << s.what;
     EXPECT_EQ(sqdAfter.substr(924 + 8, sqd.size() - 924 - 8), sqd.substr(924 + 8)) << s.what;
     EXPECT_EQ(sqiAfter.substr(0, sqi.size()), sqi) << s.what;
 
-    std::vector<StoredMessage> messages;
-    EXPECT_FALSE(readSquishBase(name, messages, &why)) << s.what;
-    EXPECT_NE(why.find("damaged Squish base"), std::string::npos) << s.what << ": " << why;
+    Result<std::vector<StoredMessage>> read = readSquishBase(name);
+    EXPECT_FALSE(read) << s.what;
+    EXPECT_NE(read.status().message().find("damaged Squish base"), std::string::npos)
+        << s.what << ": " << read.status().message();
   }
 }
 
@@ -277,15 +203,15 @@ TEST_F(SquishAreaTest, HalfABaseIsCompletedOnlyWhenItHoldsNoMessage) {
   // A creation cut short: the present file holds no message.
   const std::string dataOnly = tmp / "d";
   test::writeFile(dataOnly + ".sqd", baseHeader("d", 0, 0, 256));
-  EXPECT_TRUE(store(dataOnly)) << why;
+  EXPECT_TRUE(store(dataOnly));
   const std::string indexOnly = tmp / "i";
   test::writeFile(indexOnly + ".sqi", "");
-  EXPECT_TRUE(store(indexOnly)) << why;
+  EXPECT_TRUE(store(indexOnly));
   EXPECT_EQ(readBack(indexOnly).size(), 1u);
 
   // A lost file of a base with messages: refused, nothing created or changed.
   const std::string withMessages = tmp / "m";
-  ASSERT_TRUE(store(withMessages)) << why;
+  ASSERT_TRUE(store(withMessages));
   std::string sqd = test::readFile(withMessages + ".sqd");
   std::filesystem::remove(withMessages + ".sqi");
   EXPECT_FALSE(store(withMessages));
@@ -301,144 +227,13 @@ TEST_F(SquishAreaTest, HalfABaseIsCompletedOnlyWhenItHoldsNoMessage) {
   EXPECT_FALSE(test::exists(tmp / "nodir"));
 }
 
-TEST_F(SquishAreaTest, ExistingFilesAreFoundInAnyCase) {
-  ASSERT_TRUE(store(tmp / "base")) << why;
-  std::filesystem::rename(tmp / "base.sqd", tmp / "BASE.SQD");
-  std::filesystem::rename(tmp / "base.sqi", tmp / "BASE.SQI");
-  ASSERT_TRUE(store(tmp / "Base")) << why;
-  EXPECT_EQ(test::listDir(tmp.path()), (std::vector<std::string>{"BASE.SQD", "BASE.SQI"}));
-  EXPECT_EQ(readBack(tmp / "base").size(), 2u);
-}
-
-// Runs `probe` in a child process and returns its exit status.
-template <typename Probe>
-int inChild(Probe probe) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(probe());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool firstByteLocked(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDWR);
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = 0;
-  lock.l_len = 1;
-  bool locked = ::fcntl(fd, F_SETLK, &lock) != 0;
-  ::close(fd);
-  return locked;
-}
-
-TEST_F(SquishAreaTest, TheLockIsHeldFromOpenMessageToCloseMessage) {
-  const std::string name = tmp / "base";
-  auto area = base.openArea(name, OpenMode::CreateIfNeeded, AreaType::Squish, &why);
-  ASSERT_NE(area, nullptr) << why;
-  EXPECT_EQ(inChild([&] { return firstByteLocked(name + ".sqd") ? 1 : 0; }), 0);
-  auto message = area->openNewMessage(&why);
-  ASSERT_NE(message, nullptr) << why;
-  EXPECT_EQ(inChild([&] { return firstByteLocked(name + ".sqd") ? 1 : 0; }), 1);
-  EXPECT_TRUE(message->close(&why));
-  EXPECT_EQ(inChild([&] { return firstByteLocked(name + ".sqd") ? 1 : 0; }), 0);
-}
-
-TEST_F(SquishAreaTest, ABaseLockedByAnotherProgramRefusesANewMessage) {
-  const std::string name = tmp / "base";
-  ASSERT_TRUE(store(name)) << why;
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  pid_t pid = fork();
-  if (pid == 0) {  // another program holding the lock
-    SharedFile data;
-    data.open(name + ".sqd", SharedFile::Mode::ReadWrite);
-    data.lockFirstByte(std::chrono::milliseconds(0));
-    char c = 'x';
-    (void)!write(ready[1], &c, 1);
-    (void)!read(release[0], &c, 1);
-    _exit(0);
-  }
-  char c;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  options.lockPatience = std::chrono::milliseconds(200);
-  EXPECT_FALSE(store(name));
-  EXPECT_NE(why.find("locked by another program"), std::string::npos) << why;
-  (void)!write(release[1], &c, 1);
-  waitpid(pid, nullptr, 0);
-  EXPECT_TRUE(store(name)) << why;
-  EXPECT_EQ(readBack(name).size(), 2u);
-}
-
-TEST_F(SquishAreaTest, AMessageNeverClosedChangesNothingAndReleasesTheLock) {
-  const std::string name = tmp / "base";
-  ASSERT_TRUE(store(name)) << why;
-  std::string sqd = test::readFile(name + ".sqd");
-  auto area = base.openArea(name, OpenMode::CreateIfNeeded, AreaType::Squish, &why);
-  {
-    auto message = area->openNewMessage(&why);
-    MessageHeader h = exampleHeader();
-    ASSERT_TRUE(message->write({false, &h, {}, 18, kExampleControl}, &why));
-  }
-  EXPECT_EQ(test::readFile(name + ".sqd"), sqd);
-  EXPECT_EQ(inChild([&] { return firstByteLocked(name + ".sqd") ? 1 : 0; }), 0);
-}
-
-// The writer stopped after each of its writes in turn (as a kill or a power
-// failure between two writes would leave it): the base is always valid,
-// holds the earlier messages unchanged, and holds the new one either whole or
-// not at all; and the next writer appends to it as usual.
-TEST_F(SquishAreaTest, AWriterStoppedBetweenAnyTwoWritesLeavesAValidBase) {
-  const std::string original = tmp / "orig";
-  ASSERT_TRUE(store(original)) << why;
-  ASSERT_TRUE(store(original, exampleHeader("Sysop"))) << why;
-  std::vector<StoredMessage> before = readBack(original);
-
-  std::string sqd = test::readFile(original + ".sqd");
-  SquishBaseHeader header = decodeSquishBaseHeader(reinterpret_cast<const std::uint8_t*>(sqd.data()));
-  MessageHeader third = exampleHeader("John Doe");
-  std::vector<PlannedWrite> plan =
-      planSquishAppend(header, third, kExampleControl, "Third\r", &why);
-  ASSERT_EQ(plan.size(), 4u);
-
-  for (std::size_t stop = 0; stop <= plan.size(); ++stop) {
-    const std::string name = tmp / ("stopped" + std::to_string(stop));
-    std::string data = sqd, index = test::readFile(original + ".sqi");
-    for (std::size_t i = 0; i < stop; ++i) {
-      std::string& file = plan[i].file == PlannedWrite::File::Data ? data : index;
-      if (file.size() < plan[i].offset + plan[i].bytes.size())
-        file.resize(plan[i].offset + plan[i].bytes.size(), '\0');
-      file.replace(plan[i].offset, plan[i].bytes.size(),
-                   std::string(plan[i].bytes.begin(), plan[i].bytes.end()));
-    }
-    test::writeFile(name + ".sqd", data);
-    test::writeFile(name + ".sqi", index);
-
-    std::vector<StoredMessage> messages = readBack(name);
-    ASSERT_EQ(messages.size(), stop == plan.size() ? 3u : 2u) << "stopped after write " << stop;
-    for (std::size_t i = 0; i < 2; ++i) {
-      EXPECT_EQ(messages[i].header.to, before[i].header.to);
-      EXPECT_EQ(messages[i].text, before[i].text);
-    }
-    if (messages.size() == 3) {
-      EXPECT_EQ(messages[2].text, "Third\r");
-    }
-
-    ASSERT_TRUE(store(name, exampleHeader("Next"))) << "after write " << stop << ": " << why;
-    messages = readBack(name);
-    ASSERT_EQ(messages.size(), stop == plan.size() ? 4u : 3u);
-    EXPECT_EQ(messages.back().header.to, "Next");
-    EXPECT_EQ(messages.back().header.umsgid, messages.size());
-  }
-}
-
 TEST(SquishAppendPlan, RefusesToGrowPastThirtyTwoBitOffsets) {
   SquishBaseHeader h = newSquishBaseHeader("x");
   h.endFrame = 0xFFFFFF00u;
-  std::string why;
-  EXPECT_TRUE(planSquishAppend(h, test::exampleHeader(), "", std::string(300, 'x'), &why).empty());
-  EXPECT_NE(why, "");
+  Result<std::vector<PlannedWrite>> plan =
+      planSquishAppend(h, test::exampleHeader(), "", std::string(300, 'x'));
+  EXPECT_FALSE(plan);
+  EXPECT_NE(plan.status().message(), "");
 }
 
 }  // namespace

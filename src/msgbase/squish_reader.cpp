@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "msgbase/area_reader.h"
+#include "msgbase/failure.h"
 #include "msgbase/squish_base_header.h"
 #include "msgbase/squish_chain.h"
 #include "msgbase/squish_frame_header.h"
@@ -14,11 +15,11 @@ class SquishReader {
  public:
   explicit SquishReader(std::string name) : name_(std::move(name)), files_(squishFileNames(name_)) {}
 
-  bool read(std::vector<StoredMessage>& messages, std::string* why) {
-    messages.clear();
+  Result<std::vector<StoredMessage>> read() {
+    std::vector<StoredMessage> messages;
     bool ok = openFiles() && readHeader() && walkChain() && readMessages(messages);
-    if (!ok && why) *why = problem_;
-    return ok;
+    if (!ok) return baseFailure(problem_);
+    return messages;
   }
 
  private:
@@ -82,9 +83,8 @@ class SquishReader {
 
 }  // namespace
 
-bool readSquishBase(std::string_view name, std::vector<StoredMessage>& messages,
-                    std::string* why) {
-  return SquishReader(std::string(name)).read(messages, why);
+Result<std::vector<StoredMessage>> readSquishBase(std::string_view name) {
+  return SquishReader(std::string(name)).read();
 }
 
 }  // namespace heraldo

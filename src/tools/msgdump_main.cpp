@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "msgbase/area_reader.h"
-#include "tools/message_dump.h"
+#include "msgbase/base_kind.h"
 #include "platform/dir_names.h"
+#include "tools/message_dump.h"
 
 namespace {
 
@@ -32,24 +32,18 @@ bool exists(const std::string& path) {
   return heraldo::pathKind(path) != heraldo::PathKind::Missing;
 }
 
-DumpTarget targetOf(std::string arg) {
-  if (!arg.empty() && arg[0] == '!') return {arg.substr(1), AreaType::Jam};
-  bool dollar = !arg.empty() && arg[0] == '$';
-  if (dollar) arg.erase(0, 1);
+// A '$' or '!' names the kind as in HERALDO.CFG (a '$' path may end in
+// ".sqd"); without one the kind is told by the path itself.
+DumpTarget targetOf(const std::string& argument) {
+  heraldo::AreaPath path = heraldo::areaPathOf(argument);
+  if (path.type == AreaType::Jam) return {path.name, AreaType::Jam};
+  const bool dollar = path.prefixed;
+  const std::string& arg = path.name;
   if (!dollar && heraldo::pathKind(arg) == heraldo::PathKind::Directory) return {arg, AreaType::Msg};
   if (!dollar && endsWith(arg, ".jhr")) return {arg.substr(0, arg.size() - 4), AreaType::Jam};
   if (endsWith(arg, ".sqd")) return {arg.substr(0, arg.size() - 4), AreaType::Squish};
   if (!dollar && !exists(arg + ".sqd") && exists(arg + ".jhr")) return {arg, AreaType::Jam};
   return {arg, AreaType::Squish};
-}
-
-const char* typeName(AreaType type) {
-  switch (type) {
-    case AreaType::Msg: return "*.MSG";
-    case AreaType::Squish: return "Squish";
-    case AreaType::Jam: return "JAM";
-  }
-  return "?";
 }
 
 }  // namespace
@@ -60,24 +54,20 @@ int main(int argc, char** argv) {
     return 1;
   }
   DumpTarget target = targetOf(argv[1]);
-  if ((target.type == AreaType::Squish && !exists(target.name + ".sqd") &&
-       !exists(target.name + ".sqi")) ||
-      (target.type == AreaType::Jam && !exists(target.name + ".jhr"))) {
+  const heraldo::BaseKind& kind = heraldo::baseKindOf(target.type);
+  if (kind.presence(target.name) == heraldo::Presence::Absent) {
     std::fprintf(stderr, "msgdump: no *.MSG directory, Squish or JAM base at %s\n", argv[1]);
     return 1;
   }
-  std::vector<heraldo::StoredMessage> messages;
-  std::string why;
-  bool ok = target.type == AreaType::Msg      ? heraldo::readMsgArea(target.name, messages, &why)
-            : target.type == AreaType::Squish ? heraldo::readSquishBase(target.name, messages, &why)
-                                              : heraldo::readJamBase(target.name, messages, &why);
-  if (!ok) {
-    std::fprintf(stderr, "msgdump: %s\n", why.c_str());
+  heraldo::Result<std::vector<heraldo::StoredMessage>> read = kind.read(target.name);
+  if (!read) {
+    std::fprintf(stderr, "msgdump: %s\n", read.status().message().c_str());
     return 1;
   }
-  std::printf("Area %s (%s), %zu message%s\n", target.name.c_str(),
-              typeName(target.type), messages.size(),
-              messages.size() == 1 ? "" : "s");
+  const std::vector<heraldo::StoredMessage>& messages = *read;
+  const std::string label(kind.label());
+  std::printf("Area %s (%s), %zu message%s\n", target.name.c_str(), label.c_str(),
+              messages.size(), messages.size() == 1 ? "" : "s");
   for (const heraldo::StoredMessage& m : messages) {
     std::string text = "\n" + heraldo::dumpMessage(m, target.type);
     std::fwrite(text.data(), 1, text.size(), stdout);

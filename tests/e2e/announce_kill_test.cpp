@@ -22,6 +22,7 @@
 
 #include "msgbase/area_reader.h"
 #include "test_board.h"
+#include "test_messages.h"
 #include "test_support.h"
 
 namespace heraldo {
@@ -116,10 +117,9 @@ class AnnounceKill : public ::testing::Test {
 
   Count stored(std::size_t* messages = nullptr) {
     std::vector<StoredMessage> msg, squish;
-    std::string why;
-    EXPECT_TRUE(readMsgArea(board.dir / "msg", msg, &why)) << why;
+    EXPECT_TRUE(test::readArea(AreaType::Msg, board.dir / "msg", msg));
     if (test::exists(board.dir / "sq/base.sqd")) {
-      EXPECT_TRUE(readSquishBase(board.dir / "sq/base", squish, &why)) << why;
+      EXPECT_TRUE(test::readArea(AreaType::Squish, board.dir / "sq/base", squish));
     }
     if (messages) *messages = msg.size() + squish.size();
     Count inMsg = countIn(msg), inSquish = countIn(squish);
@@ -165,8 +165,7 @@ TEST_F(AnnounceKill, EveryFileIsAnnouncedOnceWhateverMomentTheKillHits) {
       SCOPED_TRACE(std::string(way.name) + ", trial " + std::to_string(trial));
       addBatch(batch++);
       std::vector<StoredMessage> msg, squish;
-      std::string why;
-      ASSERT_TRUE(readMsgArea(board.dir / "msg", msg, &why)) << why;
+      ASSERT_TRUE(test::readArea(AreaType::Msg, board.dir / "msg", msg));
       const std::size_t messagesBefore = msg.size();
       // Even trials: a moment before the commit. Odd trials: once the
       // announcement is queued, a moment while it is being delivered.
@@ -187,15 +186,15 @@ TEST_F(AnnounceKill, EveryFileIsAnnouncedOnceWhateverMomentTheKillHits) {
       for (const std::string& name : test::listDir(board.dir / "fb")) queued = queued || name.starts_with("QUEUED.");
       if (queued) {
         ++way.queuedAfterKill;
-        ASSERT_TRUE(readMsgArea(board.dir / "msg", msg, &why)) << why;
+        ASSERT_TRUE(test::readArea(AreaType::Msg, board.dir / "msg", msg));
         if (msg.size() > messagesBefore) ++way.partlyStored;
       }
 
       // The next run waits for a heraldow that outlived its heraldo.
       test::RunResult next = board.run("announce");
       ASSERT_EQ(next.status, 0) << next.output << next.errors;
-      ASSERT_TRUE(readMsgArea(board.dir / "msg", msg, &why)) << why;
-      ASSERT_TRUE(readSquishBase(board.dir / "sq/base", squish, &why)) << why;
+      ASSERT_TRUE(test::readArea(AreaType::Msg, board.dir / "msg", msg));
+      ASSERT_TRUE(test::readArea(AreaType::Squish, board.dir / "sq/base", squish));
       Count inMsg = countIn(msg), inSquish = countIn(squish);
       EXPECT_EQ(inMsg.lost, 0);
       EXPECT_EQ(inMsg.doubled, 0);

@@ -11,6 +11,7 @@
 
 #include "test_board.h"
 #include "msgbase/area_reader.h"
+#include "test_messages.h"
 #include "test_support.h"
 
 namespace heraldo {
@@ -74,9 +75,8 @@ class AnnounceWriteFailure : public ::testing::Test {
 
   Stored stored() {
     Stored s;
-    std::string why;
-    EXPECT_TRUE(readMsgArea(board.dir / "msg", s.msg, &why)) << why;
-    EXPECT_TRUE(readSquishBase(board.dir / "sq/base", s.squish, &why)) << why;
+    EXPECT_TRUE(test::readArea(AreaType::Msg, board.dir / "msg", s.msg));
+    EXPECT_TRUE(test::readArea(AreaType::Squish, board.dir / "sq/base", s.squish));
     return s;
   }
 

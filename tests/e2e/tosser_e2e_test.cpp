@@ -19,6 +19,7 @@
 #include "msgbase/area_reader.h"
 #include "platform/byte_order.h"
 #include "test_board.h"
+#include "test_messages.h"
 #include "test_support.h"
 
 namespace heraldo {
@@ -128,9 +129,8 @@ TEST(TosserEndToEnd, CrashmailExportsWhatHeraldoAnnouncedIntoMsgAndJamAreas) {
   // What the bases hold, CHRS included (the tosser drops a JAM kludge
   // subfield when it exports, so CHRS is checked here).
   std::vector<StoredMessage> msgs, jams;
-  std::string why;
-  ASSERT_TRUE(readMsgArea(board.dir / "msg", msgs, &why)) << why;
-  ASSERT_TRUE(readJamBase(board.dir / "jam/ann", jams, &why)) << why;
+  ASSERT_TRUE(test::readArea(AreaType::Msg, board.dir / "msg", msgs));
+  ASSERT_TRUE(test::readArea(AreaType::Jam, board.dir / "jam/ann", jams));
   ASSERT_EQ(msgs.size(), 1u);
   ASSERT_EQ(jams.size(), 1u);
   for (const StoredMessage* m : {&msgs[0], &jams[0]})
@@ -183,7 +183,7 @@ TEST(TosserEndToEnd, CrashmailExportsWhatHeraldoAnnouncedIntoMsgAndJamAreas) {
   board.file("util/TWO.ZIP");
   announced = board.run("announce");
   ASSERT_EQ(announced.status, 0) << announced.output << announced.errors;
-  ASSERT_TRUE(readJamBase(board.dir / "jam/ann", jams, &why)) << why;
+  ASSERT_TRUE(test::readArea(AreaType::Jam, board.dir / "jam/ann", jams));
   ASSERT_EQ(jams.size(), 2u);
   EXPECT_NE(jams[0].header.attributes & 0x10, 0u) << "Sent, by the tosser";
   EXPECT_EQ(jams[1].header.attributes, 0x01000001u);

@@ -3,7 +3,11 @@
 // "All", 7 March 1995 14:05:09, MSGID and PID control lines, two text lines)
 // and a helper that stores a message through the layer the way heraldow does.
 #include <string>
+#include <vector>
 
+#include <gtest/gtest.h>
+
+#include "msgbase/base_kind.h"
 #include "msgbase/message_base.h"
 
 namespace heraldo::test {
@@ -28,21 +32,42 @@ inline const std::string kExampleControl =
 inline const std::string kExampleText = "Line one\rLine two\r";
 
 // Open area (create if needed), open message, header write, text write,
-// close message, close area. False with the reason at the first failure.
-inline bool storeMessage(MessageBase& base, const std::string& area, AreaType type,
-                         const MessageHeader& header, const std::string& control,
-                         const std::string& text, std::string* why,
-                         const AreaOptions& options = {}) {
-  auto a = base.openArea(area, OpenMode::CreateIfNeeded, type, why, options);
-  if (!a) return false;
-  auto m = a->openNewMessage(why);
-  if (!m) return false;
+// close message, close area; the first failure ends it.
+inline Status storeMessage(MessageBase& base, const std::string& area, AreaType type,
+                           const MessageHeader& header, const std::string& control,
+                           const std::string& text, const AreaOptions& options = {}) {
+  Result<std::unique_ptr<Area>> a = base.openArea(area, OpenMode::CreateIfNeeded, type, options);
+  if (!a) return a.status();
+  Result<std::unique_ptr<NewMessage>> m = (*a)->openNewMessage();
+  if (!m) return m.status();
   auto total = static_cast<std::uint32_t>(text.size());
-  if (!m->write({false, &header, {}, total, control}, why)) return false;
-  if (!m->write({true, nullptr, text, total, {}}, why)) return false;
-  if (!m->close(why)) return false;
-  a->close();
-  return true;
+  if (Status s = (*m)->write({false, &header, {}, total, control}); !s) return s;
+  if (Status s = (*m)->write({true, nullptr, text, total, {}}); !s) return s;
+  if (Status s = (*m)->close(); !s) return s;
+  (*a)->close();
+  return Status::ok();
+}
+
+// A step's Status as a test outcome, so that a failed step shows its reason.
+inline ::testing::AssertionResult outcome(const Status& status) {
+  if (status) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << status.message();
+}
+
+// Reads an area back into `messages`; a failure shows the reason.
+inline ::testing::AssertionResult readArea(AreaType type, const std::string& area,
+                                           std::vector<StoredMessage>& messages) {
+  Result<std::vector<StoredMessage>> read = baseKindOf(type).read(area);
+  messages = read ? std::move(*read) : std::vector<StoredMessage>{};
+  return outcome(read.status());
+}
+
+// The messages of an area read back; none, with a test failure, when it
+// cannot be read.
+inline std::vector<StoredMessage> readBack(AreaType type, const std::string& area) {
+  Result<std::vector<StoredMessage>> read = baseKindOf(type).read(area);
+  EXPECT_TRUE(read) << read.status().message();
+  return read ? *read : std::vector<StoredMessage>{};
 }
 
 }  // namespace heraldo::test

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "msgbase/area_reader.h"
+#include "test_messages.h"
 #include "test_support.h"
 #include "handoff_test_files.h"
 
@@ -64,10 +65,9 @@ TEST(HeraldowConcurrency, SeveralWritersAtOnceStoreEveryMessageOnce) {
   for (const test::RunResult& r : results) EXPECT_EQ(r.status, 0) << r.output << r.errors;
 
   std::vector<StoredMessage> squish, jam, msgs;
-  std::string why;
-  ASSERT_TRUE(readSquishBase(tmp / "sq/base", squish, &why)) << why;
-  ASSERT_TRUE(readJamBase(tmp / "sq/echo", jam, &why)) << why;
-  ASSERT_TRUE(readMsgArea(tmp / "msgs", msgs, &why)) << why;
+  ASSERT_TRUE(test::readArea(AreaType::Squish, tmp / "sq/base", squish));
+  ASSERT_TRUE(test::readArea(AreaType::Jam, tmp / "sq/echo", jam));
+  ASSERT_TRUE(test::readArea(AreaType::Msg, tmp / "msgs", msgs));
   expectEachOnce(squish, squishSubjects);
   expectEachOnce(jam, jamSubjects);
   expectEachOnce(msgs, msgSubjects);
@@ -115,15 +115,14 @@ TEST(HeraldowKilled, AtAnyMomentLeavesValidAreasWithCompleteMessages) {
   for (int round = 0; round < 12; ++round) {
     runAndKill(tmp.path(), "h", 2000 + round * 9000);
     std::vector<StoredMessage> squish, jam, msgs;
-    std::string why;
     if (test::exists(tmp / "sq/base.sqd") && test::exists(tmp / "sq/base.sqi")) {
-      ASSERT_TRUE(readSquishBase(tmp / "sq/base", squish, &why)) << "round " << round << ": " << why;
+      ASSERT_TRUE(test::readArea(AreaType::Squish, tmp / "sq/base", squish)) << "round " << round;
     }
     if (test::exists(tmp / "sq/echo.jhr")) {
-      ASSERT_TRUE(readJamBase(tmp / "sq/echo", jam, &why)) << "round " << round << ": " << why;
+      ASSERT_TRUE(test::readArea(AreaType::Jam, tmp / "sq/echo", jam)) << "round " << round;
     }
     if (test::exists(tmp / "msgs")) {
-      ASSERT_TRUE(readMsgArea(tmp / "msgs", msgs, &why)) << why;
+      ASSERT_TRUE(test::readArea(AreaType::Msg, tmp / "msgs", msgs));
     }
     // Each run starts the file from its beginning again: the areas grow by
     // whole messages, in hand-off order.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "msgbase/area_reader.h"
+#include "test_messages.h"
 #include "test_support.h"
 #include "handoff_test_files.h"
 #include "heraldow/message_from_record.h"
@@ -33,8 +34,7 @@ TEST(HeraldowJam, StoresUnderThePathWithoutTheBangAndShowsThatPath) {
             (std::vector<std::string>{"files.jdt", "files.jdx", "files.jhr", "files.jlr"}));
 
   std::vector<StoredMessage> messages;
-  std::string why;
-  ASSERT_TRUE(readJamBase(tmp / "jam/files", messages, &why)) << why;
+  ASSERT_TRUE(test::readArea(AreaType::Jam, tmp / "jam/files", messages));
   ASSERT_EQ(messages.size(), 2u);
   const MessageHeader& h = messages[0].header;
   EXPECT_EQ(h.attributes, 0x01000001u);  // Local, echomail; not Sent
@@ -63,15 +63,6 @@ TEST(HeraldowJam, ADamagedBaseIsRefusedAndLeftAsItIs) {
   EXPECT_NE(r.errors.find("damaged JAM base"), std::string::npos) << r.errors;
   EXPECT_EQ(test::readFile(tmp / "bad.jhr"), header);
   EXPECT_EQ(test::readFile(tmp / "bad.jdx"), "");
-}
-
-TEST(HeaderRecord, ABangNamesAJamBase) {
-  TargetArea jam = targetAreaOf("!C:\\MSG\\FILES");
-  EXPECT_EQ(jam.name, "C:\\MSG\\FILES");
-  EXPECT_EQ(jam.type, AreaType::Jam);
-  TargetArea msg = targetAreaOf("C:\\MSG\\!ANN");
-  EXPECT_EQ(msg.name, "C:\\MSG\\!ANN");
-  EXPECT_EQ(msg.type, AreaType::Msg);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "msgbase/area_reader.h"
+#include "test_messages.h"
 #include "test_support.h"
 #include "handoff_test_files.h"
 
@@ -100,9 +101,8 @@ class HeraldowKill : public ::testing::Test {
 
   void readAreas(std::vector<StoredMessage>& squish, std::vector<StoredMessage>& msgs,
                  const std::string& when) {
-    std::string why;
-    ASSERT_TRUE(readSquishBase(tmp / "sq/base", squish, &why)) << when << ": " << why;
-    ASSERT_TRUE(readMsgArea(tmp / "msgs", msgs, &why)) << when << ": " << why;
+    ASSERT_TRUE(test::readArea(AreaType::Squish, tmp / "sq/base", squish)) << when;
+    ASSERT_TRUE(test::readArea(AreaType::Msg, tmp / "msgs", msgs)) << when;
   }
 
   std::map<std::string, std::string> msgFiles() {

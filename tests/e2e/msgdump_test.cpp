@@ -70,17 +70,13 @@ std::string withArea(std::string dump, const std::string& area) {
 class MsgdumpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MessageBase base{StartRecord{}};
-    std::string why;
-    ASSERT_TRUE(test::storeMessage(base, tmp / "msgs", AreaType::Msg, test::exampleHeader(),
-                                   test::kExampleControl, test::kExampleText, &why))
-        << why;
-    ASSERT_TRUE(test::storeMessage(base, tmp / "base", AreaType::Squish, test::exampleHeader(),
-                                   test::kExampleControl, test::kExampleText, &why))
-        << why;
-    ASSERT_TRUE(test::storeMessage(base, tmp / "echo", AreaType::Jam, test::exampleHeader(),
-                                   test::kExampleControl, test::kExampleText, &why))
-        << why;
+    MessageBase base;
+    ASSERT_TRUE(test::outcome(test::storeMessage(base, tmp / "msgs", AreaType::Msg, test::exampleHeader(),
+                                   test::kExampleControl, test::kExampleText)));
+    ASSERT_TRUE(test::outcome(test::storeMessage(base, tmp / "base", AreaType::Squish, test::exampleHeader(),
+                                   test::kExampleControl, test::kExampleText)));
+    ASSERT_TRUE(test::outcome(test::storeMessage(base, tmp / "echo", AreaType::Jam, test::exampleHeader(),
+                                   test::kExampleControl, test::kExampleText)));
   }
   test::RunResult dump(const std::string& area) {
     test::RunOptions options;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "msgbase/area_reader.h"
+#include "test_messages.h"
 #include "test_support.h"
 #include "handoff_test_files.h"
 #include "heraldow/message_from_record.h"
@@ -29,14 +30,12 @@ class HeraldowTest : public ::testing::Test {
   }
   std::vector<StoredMessage> msgArea(const std::string& dir) {
     std::vector<StoredMessage> messages;
-    std::string why;
-    EXPECT_TRUE(readMsgArea(tmp / dir, messages, &why)) << why;
+    EXPECT_TRUE(test::readArea(AreaType::Msg, tmp / dir, messages));
     return messages;
   }
   std::vector<StoredMessage> squishBase(const std::string& name) {
     std::vector<StoredMessage> messages;
-    std::string why;
-    EXPECT_TRUE(readSquishBase(tmp / name, messages, &why)) << why;
+    EXPECT_TRUE(test::readArea(AreaType::Squish, tmp / name, messages));
     return messages;
   }
 
@@ -76,8 +75,7 @@ TEST_F(HeraldowTest, SkipStoredLeavesOutWhatEachAreaHoldsAlready) {
   EXPECT_EQ(msgArea("msgs").size(), 2u);
   EXPECT_EQ(squishBase("sq/base").size(), 2u);
   std::vector<StoredMessage> jam;
-  std::string why;
-  ASSERT_TRUE(readJamBase(tmp / "jam/base", jam, &why)) << why;
+  ASSERT_TRUE(test::readArea(AreaType::Jam, tmp / "jam/base", jam));
   EXPECT_EQ(jam.size(), 1u);
   EXPECT_EQ(msgArea("msgs")[1].text, kText + "4");
 
@@ -157,8 +155,7 @@ TEST_F(HeraldowTest, CutShortHandoffFiles) {
     test::RunResult r = test::runProgram(test::heraldowExe(), {"h.tmp"}, inDir(dir.path()));
     EXPECT_EQ(r.status, 0) << c.what;
     std::vector<StoredMessage> messages;
-    std::string why;
-    ASSERT_TRUE(readMsgArea(dir / "msgs", messages, &why)) << c.what;
+    ASSERT_TRUE(test::readArea(AreaType::Msg, dir / "msgs", messages)) << c.what;
     ASSERT_EQ(messages.size(), c.stored) << c.what;
     EXPECT_EQ(messages.back().text, c.lastText) << c.what;
     EXPECT_EQ(r.output.size(), c.stored * writtenLine("msgs").size()) << c.what;
@@ -197,26 +194,6 @@ TEST_F(HeraldowTest, TextsLongerThanTheOldBufferAreStoredWhole) {
   EXPECT_EQ(r.status, 0) << r.errors;
   EXPECT_EQ(msgArea("msgs").at(0).text, text);
   EXPECT_EQ(squishBase("sq/base").at(0).text, text);
-}
-
-TEST(HeaderRecord, FromAnnouncementRecord) {
-  HandoffRecord record = exampleRecord("$C:\\MAX\\MSG\\ANNOUNCE");
-  MessageHeader h = headerRecordOf(record);
-  EXPECT_EQ(h.attributes, 256u);
-  EXPECT_EQ(h.from, "Joe Sysop");
-  EXPECT_EQ(h.to, "All");
-  EXPECT_EQ(h.subject, "New files");
-  EXPECT_EQ(h.dateText, "07 Mar 95  14:05:09");
-  EXPECT_EQ(h.written, (PackedStamp{0x1E67, 0x70A4}));
-  EXPECT_EQ(h.utcOffset, 0);
-  EXPECT_EQ(h.replyTo, 0u);
-  EXPECT_EQ(h.umsgid, 0u);
-  TargetArea squish = targetAreaOf(record.areaPath);
-  EXPECT_EQ(squish.name, "C:\\MAX\\MSG\\ANNOUNCE");
-  EXPECT_EQ(squish.type, AreaType::Squish);
-  TargetArea msg = targetAreaOf("C:\\MSG\\$ANN");
-  EXPECT_EQ(msg.name, "C:\\MSG\\$ANN");
-  EXPECT_EQ(msg.type, AreaType::Msg);
 }
 
 }  // namespace
