@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "msgbase/area_reader.h"
+#include "msgbase/base_kind.h"
 #include "msgbase/message_base.h"
 #include "heraldow/handoff_reader.h"
 #include "heraldow/message_from_record.h"
@@ -63,18 +64,17 @@ bool sameRecord(const heraldo::HandoffRecord& a, const heraldo::HandoffRecord& b
 void store(heraldo::MessageBase& base, const heraldo::HandoffRecord& record, const std::string& text,
            const std::string& area, heraldo::AreaType type) {
   using namespace heraldo;
-  std::string why;
-  auto opened = base.openArea(area, OpenMode::CreateIfNeeded, type, &why);
-  CHECK(opened != nullptr);
-  auto message = opened->openNewMessage(&why);
-  CHECK(message != nullptr);
+  auto opened = base.openArea(area, OpenMode::CreateIfNeeded, type);
+  CHECK(opened.isOk());
+  auto message = (*opened)->openNewMessage();
+  CHECK(message.isOk());
   MessageHeader header = headerRecordOf(record);
   std::string control = record.control + '\0';
   auto total = static_cast<std::uint32_t>(text.size());
-  CHECK(message->write(WriteCall{false, &header, {}, total, control}, &why));
-  CHECK(message->write(WriteCall{true, nullptr, text, total, {}}, &why));
-  CHECK(message->close(&why));
-  opened->close();
+  CHECK((*message)->write(WriteCall{false, &header, {}, total, control}));
+  CHECK((*message)->write(WriteCall{true, nullptr, text, total, {}}));
+  CHECK((*message)->close());
+  (*opened)->close();
 }
 
 // The control lines a *.MSG file gives back: every non-empty piece between
@@ -163,11 +163,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs::remove(dir + "/sq.sqd");
   fs::remove(dir + "/sq.sqi");
   for (const char* ext : {".jhr", ".jdt", ".jdx", ".jlr"}) fs::remove(dir + "/jam" + ext);
-  MessageBase base(StartRecord{0, 2});
+  MessageBase base;
   std::vector<std::size_t> toMsg, toSquish, toJam;
   for (std::size_t i = 0; i < messages.size() && i < kMessagesStored; ++i) {
     const auto& [r, t] = messages[i];
-    TargetArea target = targetAreaOf(r.areaPath);
+    AreaPath target = areaPathOf(r.areaPath);
     switch (target.type) {
       case AreaType::Squish:
         store(base, r, t, dir + "/sq", target.type);
@@ -185,19 +185,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   CHECK(base.stop() == 0);
   std::vector<StoredMessage> stored;
-  std::string why;
+  // Every message of the area, none when it cannot be read.
+  auto readBack = [](AreaType type, const std::string& area) {
+    Result<std::vector<StoredMessage>> read = baseKindOf(type).read(area);
+    return read ? *read : std::vector<StoredMessage>{};
+  };
   if (!toSquish.empty()) {
-    CHECK(readSquishBase(dir + "/sq", stored, &why) && stored.size() == toSquish.size());
+    stored = readBack(AreaType::Squish, dir + "/sq");
+    CHECK(stored.size() == toSquish.size());
     for (std::size_t k = 0; k < stored.size(); ++k)
       checkReadBack(stored[k], messages[toSquish[k]].first, messages[toSquish[k]].second, AreaType::Squish);
   }
   if (!toJam.empty()) {
-    CHECK(readJamBase(dir + "/jam", stored, &why) && stored.size() == toJam.size());
+    stored = readBack(AreaType::Jam, dir + "/jam");
+    CHECK(stored.size() == toJam.size());
     for (std::size_t k = 0; k < stored.size(); ++k)
       checkReadBack(stored[k], messages[toJam[k]].first, messages[toJam[k]].second, AreaType::Jam);
   }
   if (!toMsg.empty()) {
-    CHECK(readMsgArea(dir + "/msg", stored, &why) && stored.size() == toMsg.size());
+    stored = readBack(AreaType::Msg, dir + "/msg");
+    CHECK(stored.size() == toMsg.size());
     for (std::size_t k = 0; k < stored.size(); ++k)
       checkReadBack(stored[k], messages[toMsg[k]].first, messages[toMsg[k]].second, AreaType::Msg);
   }

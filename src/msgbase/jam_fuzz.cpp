@@ -48,13 +48,12 @@ bool sameMessage(const heraldo::StoredMessage& a, const heraldo::StoredMessage& 
 // Appends one message; false when the writer refuses the base.
 bool append(const std::string& name, const std::string& subject, const std::string& text) {
   using namespace heraldo;
-  MessageBase base(StartRecord{0, 2});
-  std::string why;
+  MessageBase base;
   AreaOptions options;
   options.jamLockPatience = std::chrono::milliseconds(0);
-  auto area = base.openArea(name, OpenMode::Existing, AreaType::Jam, &why, options);
+  auto area = base.openArea(name, OpenMode::Existing, AreaType::Jam, options);
   if (!area) return false;
-  auto message = area->openNewMessage(&why);
+  auto message = (*area)->openNewMessage();
   if (!message) return false;
   MessageHeader header;
   header.attributes = kAttrLocal;
@@ -66,11 +65,11 @@ bool append(const std::string& name, const std::string& subject, const std::stri
   header.dateText = "07 Mar 95  14:05:09";
   const std::string control = std::string("\x01MSGID: 2:244/1234 0123abcd\x01" "CHRS: CP437 2") + '\0';
   const auto total = static_cast<std::uint32_t>(text.size());
-  CHECK(message->write(WriteCall{false, &header, {}, total, control}, &why));
-  CHECK(message->write(WriteCall{true, nullptr, text, total, {}}, &why));
-  bool stored = message->close(&why);
-  message.reset();
-  area->close();
+  CHECK((*message)->write(WriteCall{false, &header, {}, total, control}));
+  CHECK((*message)->write(WriteCall{true, nullptr, text, total, {}}));
+  bool stored = bool((*message)->close());
+  (*message).reset();
+  (*area)->close();
   return stored;
 }
 
@@ -100,9 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writeBytes(name + ".jdx", data + 4 + headerLength + textLength, size - 4 - headerLength - textLength);
   writeBytes(name + ".jlr", data, 0);
 
-  std::vector<StoredMessage> before, after;
-  std::string why;
-  const bool readable = readJamBase(name, before, &why);
+  Result<std::vector<StoredMessage>> before = readJamBase(name);
+  const bool readable = before.isOk();
   const std::string subjects[] = {"first added", "second added"};
   const std::string texts[] = {"text one\r", "text two\r"};
   std::size_t added = 0;
@@ -117,9 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CHECK(now.text.size() == old.text.size() + texts[added].size());
   }
   if (added == 0 || !readable) return 0;
-  CHECK(readJamBase(name, after, &why));
-  CHECK(after.size() == before.size() + added);
-  for (std::size_t i = 0; i < before.size(); ++i) CHECK(sameMessage(before[i], after[i]));
+  Result<std::vector<StoredMessage>> after = readJamBase(name);
+  CHECK(after.isOk());
+  CHECK(after->size() == before->size() + added);
+  for (std::size_t i = 0; i < before->size(); ++i) CHECK(sameMessage((*before)[i], (*after)[i]));
   for (std::size_t k = 0; k < added; ++k) {
     const StoredMessage& m = after[before.size() + k];
     CHECK(m.header.subject == subjects[k] && m.text == texts[k]);

@@ -92,9 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     at += 3 + length;
   }
 
-  std::vector<StoredMessage> before, after;
-  std::string why;
-  CHECK(readMsgArea(dir, before, &why));
+  Result<std::vector<StoredMessage>> read = readMsgArea(dir);
+  CHECK(read.isOk());
+  const std::vector<StoredMessage>& before = *read;
   const std::map<std::string, std::string> filesBefore = directoryFiles(dir);
   std::uint64_t highest = 0;
   for (const auto& [name, bytes] : filesBefore) {
@@ -102,20 +102,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto n = msgFileNumber(bare)) highest = std::max(highest, *n);
   }
 
-  MessageBase base(StartRecord{0, 2});
-  auto area = base.openArea(dir, OpenMode::Existing, AreaType::Msg, &why);
-  CHECK(area != nullptr);
-  auto message = area->openNewMessage(&why);
-  CHECK(message != nullptr);
+  MessageBase base;
+  auto area = base.openArea(dir, OpenMode::Existing, AreaType::Msg);
+  CHECK(area.isOk());
+  auto message = (*area)->openNewMessage();
+  CHECK(message.isOk());
   const MessageHeader header = newHeader();
   const std::string control = std::string("\x01MSGID: 2:244/1234 0123abcd\x01PID: Heraldo/2") + '\0';
   const std::string text = "New files\rline two\r";
   const auto total = static_cast<std::uint32_t>(text.size());
-  CHECK(message->write(WriteCall{false, &header, {}, total, control}, &why));
-  CHECK(message->write(WriteCall{true, nullptr, text, total, {}}, &why));
-  const bool stored = message->close(&why);
-  message.reset();
-  area->close();
+  CHECK((*message)->write(WriteCall{false, &header, {}, total, control}));
+  CHECK((*message)->write(WriteCall{true, nullptr, text, total, {}}));
+  const bool stored = bool((*message)->close());
+  (*message).reset();
+  (*area)->close();
 
   std::map<std::string, std::string> filesAfter = directoryFiles(dir);
   const std::uint64_t number = highest >= 1 ? highest + 1 : 2;
@@ -129,7 +129,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   filesAfter.erase(newName);
   CHECK(filesAfter == filesBefore);
 
-  CHECK(readMsgArea(dir, after, &why));
+  Result<std::vector<StoredMessage>> readAfter = readMsgArea(dir);
+  CHECK(readAfter.isOk());
+  const std::vector<StoredMessage>& after = *readAfter;
   CHECK(after.size() == before.size() + 1);
   for (std::size_t i = 0; i < before.size(); ++i) CHECK(sameMessage(before[i], after[i]));
   const StoredMessage& added = after.back();

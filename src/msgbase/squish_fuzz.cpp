@@ -41,11 +41,10 @@ bool sameMessage(const heraldo::StoredMessage& a, const heraldo::StoredMessage& 
 // Appends one message; false when the writer refuses the base.
 bool append(const std::string& name, const std::string& subject, const std::string& text) {
   using namespace heraldo;
-  MessageBase base(StartRecord{0, 2});
-  std::string why;
-  auto area = base.openArea(name, OpenMode::Existing, AreaType::Squish, &why);
+  MessageBase base;
+  auto area = base.openArea(name, OpenMode::Existing, AreaType::Squish);
   if (!area) return false;
-  auto message = area->openNewMessage(&why);
+  auto message = (*area)->openNewMessage();
   if (!message) return false;
   MessageHeader header;
   header.attributes = kAttrLocal;
@@ -56,11 +55,11 @@ bool append(const std::string& name, const std::string& subject, const std::stri
   header.dateText = "07 Mar 95  14:05:09";
   const std::string control = std::string("\x01MSGID: 2:244/1234 0123abcd") + '\0';
   const auto total = static_cast<std::uint32_t>(text.size());
-  CHECK(message->write(WriteCall{false, &header, {}, total, control}, &why));
-  CHECK(message->write(WriteCall{true, nullptr, text, total, {}}, &why));
-  bool stored = message->close(&why);
-  message.reset();
-  area->close();
+  CHECK((*message)->write(WriteCall{false, &header, {}, total, control}));
+  CHECK((*message)->write(WriteCall{true, nullptr, text, total, {}}));
+  bool stored = bool((*message)->close());
+  (*message).reset();
+  (*area)->close();
   return stored;
 }
 
@@ -89,9 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writeBytes(name + ".sqd", data + 2, dataLength);
   writeBytes(name + ".sqi", data + 2 + dataLength, size - 2 - dataLength);
 
-  std::vector<StoredMessage> before, after;
-  std::string why;
-  const bool readable = readSquishBase(name, before, &why);
+  Result<std::vector<StoredMessage>> read = readSquishBase(name);
+  const bool readable = read.isOk();
+  const std::vector<StoredMessage> before = readable ? *read : std::vector<StoredMessage>{};
   // Two messages, one after the other. A refusal (a damaged base, or one
   // without room for the message or its UMSGID) changes no byte.
   const std::string subjects[] = {"first added", "second added"};
@@ -106,7 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CHECK(onlyTheEndChanged(sqd, sqi, readBytes(name + ".sqd"), readBytes(name + ".sqi")));
   }
   if (added == 0 || !readable) return 0;
-  CHECK(readSquishBase(name, after, &why));
+  Result<std::vector<StoredMessage>> readAfter = readSquishBase(name);
+  CHECK(readAfter.isOk());
+  const std::vector<StoredMessage>& after = *readAfter;
   CHECK(after.size() == before.size() + added);
   for (std::size_t i = 0; i < before.size(); ++i) CHECK(sameMessage(before[i], after[i]));
   for (std::size_t k = 0; k < added; ++k) {
