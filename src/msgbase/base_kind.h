@@ -25,7 +25,6 @@ class BaseKind {
  public:
   virtual ~BaseKind() = default;
 
-  virtual AreaType type() const = 0;
   // The kind's name for people: "*.MSG", "Squish", "JAM".
   virtual std::string_view label() const = 0;
   // Whether the area path names the stem of the area's files (so that it

@@ -25,7 +25,6 @@ TEST(AreaPath, ALeadingDollarNamesSquishAndABangJamAnythingElseMsg) {
     EXPECT_EQ(path.name, c.name) << c.path;
     EXPECT_EQ(path.type, c.type) << c.path;
     EXPECT_EQ(path.prefixed, c.prefixed) << c.path;
-    EXPECT_EQ(baseKindOf(c.type).type(), c.type) << c.path;
   }
   EXPECT_EQ(baseKindOf(AreaType::Msg).label(), "*.MSG");
   EXPECT_EQ(baseKindOf(AreaType::Squish).label(), "Squish");

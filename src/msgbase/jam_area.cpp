@@ -70,7 +70,6 @@ Status createMissingFiles(const std::string& name, const JamFileNames& files, Op
 
 class JamKind : public BaseKind {
  public:
-  AreaType type() const override { return AreaType::Jam; }
   std::string_view label() const override { return "JAM"; }
   bool namedByStem() const override { return true; }
   Result<std::unique_ptr<Area>> open(std::string_view name, OpenMode mode,

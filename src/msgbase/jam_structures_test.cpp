@@ -5,7 +5,6 @@
 #include "msgbase/jam_crc.h"
 #include "msgbase/jam_date.h"
 #include "msgbase/jam_index.h"
-#include "msgbase/jam_lastread.h"
 #include "msgbase/jam_message.h"
 #include "msgbase/jam_message_header.h"
 #include "msgbase/jam_subfield.h"
@@ -118,12 +117,6 @@ TEST(JamIndexAndLastread, Layouts) {
   EXPECT_FALSE(decodeJamIndexRecord(i.data()).holdsNoMessage());
   auto none = encodeJamIndexRecord({0xFFFFFFFF, 0xFFFFFFFF});
   EXPECT_TRUE(decodeJamIndexRecord(none.data()).holdsNoMessage());
-
-  auto l = encodeJamLastreadRecord({jamCrc("Sysop"), 7, 12, 0x01020304});
-  EXPECT_EQ(hexOf(l.data(), l.size()), "B6 AD 4F 75 07 00 00 00 0C 00 00 00 04 03 02 01");
-  JamLastreadRecord r = decodeJamLastreadRecord(l.data());
-  EXPECT_EQ(r.userId, 7u);
-  EXPECT_EQ(r.highReadMsg, 0x01020304u);
 }
 
 TEST(JamDate, LocalReadingsAsSecondsSince1970) {

@@ -83,7 +83,6 @@ class MsgFileMessage : public NewMessage {
 
 class MsgKind : public BaseKind {
  public:
-  AreaType type() const override { return AreaType::Msg; }
   std::string_view label() const override { return "*.MSG"; }
   bool namedByStem() const override { return false; }
   Result<std::unique_ptr<Area>> open(std::string_view name, OpenMode mode,

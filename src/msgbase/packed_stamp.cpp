@@ -1,7 +1,5 @@
 #include "msgbase/packed_stamp.h"
 
-#include "platform/byte_order.h"
-
 namespace heraldo {
 
 PackedStamp packStamp(unsigned day, unsigned month, unsigned yearSince1980, unsigned hour,
@@ -24,12 +22,5 @@ StampParts unpackStamp(PackedStamp stamp) {
   p.hour = stamp.time >> 11;
   return p;
 }
-
-void putStamp(std::uint8_t* p, PackedStamp stamp) {
-  putU16(p, stamp.date);
-  putU16(p + 2, stamp.time);
-}
-
-PackedStamp getStamp(const std::uint8_t* p) { return PackedStamp{getU16(p), getU16(p + 2)}; }
 
 }  // namespace heraldo

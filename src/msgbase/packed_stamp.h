@@ -31,7 +31,4 @@ struct StampParts {
 
 StampParts unpackStamp(PackedStamp stamp);
 
-void putStamp(std::uint8_t* p, PackedStamp stamp);
-PackedStamp getStamp(const std::uint8_t* p);
-
 }  // namespace heraldo

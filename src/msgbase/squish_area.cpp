@@ -56,7 +56,6 @@ Status createMissingFiles(const std::string& name, const SquishFileNames& files,
 
 class SquishKind : public BaseKind {
  public:
-  AreaType type() const override { return AreaType::Squish; }
   std::string_view label() const override { return "Squish"; }
   bool namedByStem() const override { return true; }
   Result<std::unique_ptr<Area>> open(std::string_view name, OpenMode mode,

@@ -27,10 +27,6 @@ TEST(PackedStamp, SeventhOfMarch1995At140509) {
   PackedStamp s = packStamp(7, 3, 15, 14, 5, 9);
   EXPECT_EQ(s.date, 7 + 3 * 32 + 15 * 512);
   EXPECT_EQ(s.time, 4 + 5 * 32 + 14 * 2048);
-  std::uint8_t b[4];
-  putStamp(b, s);
-  EXPECT_EQ(hexOf(b, 4), "67 1E A4 70");
-  EXPECT_EQ(getStamp(b), s);
   StampParts p = unpackStamp(s);
   EXPECT_EQ(p.year, 1995u);
   EXPECT_EQ(p.month, 3u);
