@@ -34,7 +34,9 @@ struct NotStored {
   Status reason;
 };
 
-NotStored areaNotOpened(Status reason) { return {"Error opening area for write!\n", std::move(reason)}; }
+NotStored areaNotOpened(Status reason) {
+  return {"Error opening area for write!\n", std::move(reason)};
+}
 NotStored notWritten(Status reason) { return {"Error writing to output area\n", std::move(reason)}; }
 
 // Stores one message; nothing when it is stored. With `stored` given, a
@@ -53,7 +55,8 @@ std::optional<NotStored> storeMessage(MessageBase& base, const HandoffRecord& re
       return std::nullopt;
     }
   }
-  Result<std::unique_ptr<Area>> area = base.openArea(target.name, OpenMode::CreateIfNeeded, target.type);
+  Result<std::unique_ptr<Area>> area =
+      base.openArea(target.name, OpenMode::CreateIfNeeded, target.type);
   if (!area) return areaNotOpened(area.status());
   Result<std::unique_ptr<NewMessage>> message = (*area)->openNewMessage();
   if (!message) return notWritten(message.status());

@@ -54,15 +54,18 @@ Status createMissingFiles(const std::string& name, const JamFileNames& files, Op
       const std::string& missing = !hasHeader ? files.header : !hasText ? files.text : files.index;
       return baseFailure("damaged JAM base " + name + ": " + missing + " is missing");
     }
-    if (!hasText)
+    if (!hasText) {
       if (Status made = createEmptyFile(files.text); !made) return made;
-    if (!hasIndex)
+    }
+    if (!hasIndex) {
       if (Status made = createEmptyFile(files.index); !made) return made;
+    }
     if (Status made = createEmptyFile(files.lastread); !made) return made;
     if (!hasHeader) {
       // The header file appears whole (all 1024 bytes) or not at all.
       JamBaseHeaderBytes bytes = newHeaderBytes();
-      if (Status made = createWholeFile(files.header, bytes.data(), bytes.size()); !made) return made;
+      Status made = createWholeFile(files.header, bytes.data(), bytes.size());
+      if (!made) return made;
     }
   }
   return createEmptyFile(files.lastread);
@@ -109,8 +112,9 @@ Result<std::unique_ptr<Area>> JamArea::open(std::string_view nameView, OpenMode 
 Status JamArea::checkOnOpen(bool locked) {
   // Only under the lock may an empty header file be completed: without it,
   // another program may be writing it at this moment.
-  if (locked)
+  if (locked) {
     if (Status completed = completeEmptyHeader(); !completed) return completed;
+  }
   Result<JamBaseState> state = readCheckedState();
   return state ? Status::ok() : state.status();
 }
@@ -132,7 +136,8 @@ Status JamArea::completeEmptyHeader() {
     if (size != 0) return Status::ok();
   JamBaseHeaderBytes bytes = newHeaderBytes();
   if (file(kJamHeaderFile).writeAt(0, bytes.data(), bytes.size())) return Status::ok();
-  return baseFailure(failureText("cannot write " + path(kJamHeaderFile), file(kJamHeaderFile).lastError()));
+  return baseFailure(
+      failureText("cannot write " + path(kJamHeaderFile), file(kJamHeaderFile).lastError()));
 }
 
 Result<JamBaseState> JamArea::readCheckedState() {
