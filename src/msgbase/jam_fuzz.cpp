@@ -99,8 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writeBytes(name + ".jdx", data + 4 + headerLength + textLength, size - 4 - headerLength - textLength);
   writeBytes(name + ".jlr", data, 0);
 
-  Result<std::vector<StoredMessage>> before = readJamBase(name);
-  const bool readable = before.isOk();
+  Result<std::vector<StoredMessage>> read = readJamBase(name);
+  const bool readable = read.isOk();
+  const std::vector<StoredMessage> before = readable ? *read : std::vector<StoredMessage>{};
   const std::string subjects[] = {"first added", "second added"};
   const std::string texts[] = {"text one\r", "text two\r"};
   std::size_t added = 0;
@@ -115,10 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CHECK(now.text.size() == old.text.size() + texts[added].size());
   }
   if (added == 0 || !readable) return 0;
-  Result<std::vector<StoredMessage>> after = readJamBase(name);
-  CHECK(after.isOk());
-  CHECK(after->size() == before->size() + added);
-  for (std::size_t i = 0; i < before->size(); ++i) CHECK(sameMessage((*before)[i], (*after)[i]));
+  Result<std::vector<StoredMessage>> readAfter = readJamBase(name);
+  CHECK(readAfter.isOk());
+  const std::vector<StoredMessage>& after = *readAfter;
+  CHECK(after.size() == before.size() + added);
+  for (std::size_t i = 0; i < before.size(); ++i) CHECK(sameMessage(before[i], after[i]));
   for (std::size_t k = 0; k < added; ++k) {
     const StoredMessage& m = after[before.size() + k];
     CHECK(m.header.subject == subjects[k] && m.text == texts[k]);
