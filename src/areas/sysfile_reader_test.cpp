@@ -9,7 +9,7 @@ namespace {
 
 std::string record(const std::string& description, std::int16_t number, const std::string& path,
                    std::int16_t group, std::uint8_t level, const std::string& tag, std::uint8_t cdrom) {
-  AreaRecord area{description, number, path, group, level, tag, cdrom};
+  AreaRecord area{description, number, path, group, level, tag, cdrom, {}};
   return test::sysfileRecord(area);
 }
 

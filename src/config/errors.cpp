@@ -42,6 +42,7 @@ constexpr TableRow kTable[] = {
     {209, "%1 couldn't be read.\n", true},
     {210, "%1 is damaged; 'heraldo init' rebuilds it.\n", true},
     {211, "Input ended before the search text and options were read.\n", true},
+    {212, "Error in %1: %2.\n", true},
     {213, "Error in Maximus' FILEAREA.CTL.\n", true},
     {214, "Couln't append to ResultFile.\n", false},
     {215, "Tempfile in filebase directory couldn't be created.\n", true},

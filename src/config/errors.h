@@ -51,6 +51,7 @@ enum ErrorCode : int {
   kErrReadFailed = -47,           // 209
   kErrSnapshotDamaged = -46,      // 210
   kErrSearchInputEnded = -45,     // 211
+  kErrAreaFile = -44,             // 212: the area definitions %1 (file, line) are wrong: %2
   kErrMaximusCtl = -43,           // 213
   kErrResultFile = -42,           // 214
   kErrTempFile = -41,             // 215

@@ -7,14 +7,23 @@
 
 namespace heraldo {
 
-// A download path that holds a colon or begins with '\' or '/' is absolute
-// and used as it stands; any other one (the empty one too) is relative to
-// `loradir`, which ends with a separator.
+// A board path that holds a colon or begins with '\' or '/' is absolute.
+inline bool isAbsoluteBoardPath(const std::string& path) {
+  return path.find(':') != std::string::npos || (!path.empty() && (path[0] == '\\' || path[0] == '/'));
+}
+
+// An absolute download path is used as it stands; any other one (the empty
+// one too) is relative to `loradir`, which ends with a separator.
 inline std::string areaDirectory(const AreaRecord& area, const std::string& loradir) {
   const std::string& path = area.downloadPath;
-  bool absolute = path.find(':') != std::string::npos ||
-                  (!path.empty() && (path[0] == '\\' || path[0] == '/'));
-  return absolute ? path : loradir + path;
+  return isAbsoluteBoardPath(path) ? path : loradir + path;
+}
+
+// The area's list of descriptions: its own list file when the definitions
+// name one, else FILES.BBS in the area directory.
+inline std::string areaFilesList(const AreaRecord& area, const std::string& loradir) {
+  if (area.filesList.empty()) return areaDirectory(area, loradir) + "FILES.BBS";
+  return isAbsoluteBoardPath(area.filesList) ? area.filesList : loradir + area.filesList;
 }
 
 }  // namespace heraldo

@@ -29,6 +29,10 @@ struct AreaRecord {
   std::uint8_t accessLevel = 0;
   std::string tag;
   std::uint8_t cdrom = 0;
+  // Not in the binary form: the list of descriptions when it is not
+  // FILES.BBS in the download directory (Maximus 3's FileList); empty for
+  // that one.
+  std::string filesList;
 };
 
 inline constexpr std::size_t kAreaRecordSize = 640;
