@@ -78,6 +78,14 @@ def filearea_seeds():
     seed("filearea", "no_line_end", b"area X\nend area")
 
 
+def maximus3_seeds():
+    # The same target reads each input as FILEAREA.CTL and as areas.toml.
+    seed("maximus3", "ctl", b"FileDivisionBegin files Normal f.bbs Files\nFileArea util\n\tACS Normal/b\n"
+         b"\tDesc Utilities\n\tDownload spool/file/util\n\tType CD\nEnd FileArea\nFileDivisionEnd\n")
+    seed("maximus3", "toml", b'[[area]]\nname = "util"\ndivision = "files"\nacs = "Normal/b"\n'
+         b'download = "data/files/util"\nfilelist = "x.bbs"\ntypes = ["CD", "Slow"]\n')
+
+
 def list_entry_seeds():
     bbs = (
         "FOO.ZIP    [12] A fine archive of tools for the sysop who wants everything - "
@@ -188,6 +196,7 @@ def main():
         sys.exit("usage: make_seeds.py <heraldow>")
     sysfile_seeds()
     filearea_seeds()
+    maximus3_seeds()
     list_entry_seeds()
     snapshot_seeds()
     handoff_seeds()

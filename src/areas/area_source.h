@@ -24,8 +24,10 @@ class AreaSource {
   virtual Next next() = 0;
 };
 
-// The board path of the definition file the configuration names:
-// FILEAREA.CTL in `maxdir` on a Maximus board, else SYSFILE.DAT in `loradir`.
+// The board path of the definition file the configuration names: on a
+// Maximus board config/areas/file/areas.toml below `maxdir` when it exists,
+// else FILEAREA.CTL in `maxdir` or (when only there) in its etc/ folder;
+// else SYSFILE.DAT in `loradir`.
 std::string areaDefinitionPath(const Config& config);
 
 // Opens the definition file, or says why it cannot be opened.

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CHECK(reader.open(path));
   std::vector<AreaRecord> first;
   ErrorCode firstEnd = readPass(reader, first, lineCount);
-  CHECK(firstEnd == kErrNone || firstEnd == kErrMaximusCtl);
+  CHECK(firstEnd == kErrNone || firstEnd == kErrMaximusCtl || firstEnd == kErrAreaFile);
   for (const AreaRecord& a : first) (void)areaDirectory(a, "C:\\MAX\\");
 
   // A restart keeps the last values seen, so only the tags and the numbering

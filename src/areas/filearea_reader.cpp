@@ -94,6 +94,10 @@ AreaSource::Next FileareaReader::next() {
     insideBlock = true;
   }
   if (Status readable = textInputStatus(file_); !readable) return readable;
+  // Definitions without a single area would leave every command silently
+  // without work.
+  if (areaCounter_ == 1)
+    return Status(kErrAreaFile, path_ + ", line " + std::to_string(file_.linesRead()), "no Area block found");
   return std::optional<AreaRecord>();
 }
 

@@ -32,7 +32,8 @@ class FileareaReader : public AreaSource {
   void restart() override;
   // Reads to the next `end area` and hands out the block. An unclosed block
   // at the end of the file is dropped. A keyword line without an argument
-  // gives kErrMaximusCtl; a file that cannot be read as text names itself.
+  // gives kErrMaximusCtl; a file that cannot be read as text names itself; a
+  // file without any block gives 212, naming its last line.
   Next next() override;
 
  private:

@@ -99,6 +99,25 @@ TEST_F(FileareaReaderTest, UnclosedLastBlockIsDropped) {
   EXPECT_EQ(status, kErrNone);
 }
 
+// A file that defines no area at all is refused in every pass, naming its
+// last line: no command would have anything to do.
+TEST_F(FileareaReaderTest, NoAreaAtAllIsRefused) {
+  for (const char* text : {"", "; comments only\n\n", "Area A\nFileInfo never closed\n", "FileArea x\nEnd FileArea\n"}) {
+    test::writeFile(dir_ / "FILEAREA.CTL", text);
+    ASSERT_TRUE(reader_.open(dir_ / "FILEAREA.CTL"));
+    for (int pass = 0; pass < 2; ++pass) {
+      AreaSource::Next next = reader_.next();
+      ASSERT_FALSE(next) << text;
+      EXPECT_EQ(next.status().code(), kErrAreaFile);
+      std::size_t lines = 0;
+      for (const char* c = text; *c; ++c) lines += *c == '\n';
+      EXPECT_EQ(next.status().message(),
+                "Error in " + (dir_ / "FILEAREA.CTL") + ", line " + std::to_string(lines) + ": no Area block found.\n");
+      reader_.restart();
+    }
+  }
+}
+
 TEST_F(FileareaReaderTest, LongLinesAreReadWholeAndLaterAreasStay) {
   const std::string longInfo(300, 'i');
   const std::string longPath = "D:\\" + std::string(250, 'p') + "\\";

@@ -84,7 +84,7 @@ class AreaScan {
     const SnapshotRecord record{snapshotName(found.name), found.size, found.dosDate, found.dosTime};
     if (announcing() && isKnown(record)) return Status::ok();
     if (!filesBbs_.loaded()) {
-      Status read = filesBbs_.read(directory_ + "FILES.BBS");
+      Status read = filesBbs_.read(areaFilesList(area_, config_.loradir));
       if (read.code() == kErrFilesBbsMissing) reportError(read);  // the table stays empty
       else if (!read) return read;
     }

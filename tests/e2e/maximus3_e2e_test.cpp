@@ -13,7 +13,7 @@ class Maximus3Board : public ::testing::Test {
   void SetUp() override {
     test::makeDirs(board_.dir / "max/etc");
     board_.config("MaxDir " + board_.dir.path() + "/max\nAllListName ALL.TXT\nNewListName NEW.TXT\n"
-                  "Subject New files\nGroup 0 2\n");
+                  "CdFileList\nSubject New files\nGroup 0 2\n");
     // Files below the Maximus directory, a CD-ROM area with its list
     // elsewhere, and an area in a division.
     test::writeFile(board_.dir / "max/spool/file/util/OLD.ZIP", std::string(100, 'o'));
@@ -53,7 +53,7 @@ TEST_F(Maximus3Board, CtlBelowEtc) {
   test::writeFile(board_.dir / "max/etc/FILEAREA.CTL",
                   "% the board's file areas\n"
                   "FileArea util\n\tACS Normal/b\n\tDesc Utilities\n\tDownload spool/file/util\nEnd FileArea\n"
-                  "FileArea disc\n\tDesc The disc\n\tDownload " + board_.dir.path() + "/cd\n"
+                  "FileArea disc\n\tACS Normal\n\tDesc The disc\n\tDownload " + board_.dir.path() + "/cd\n"
                   "\tFileList etc/cd.bbs\n\tType CD\nEnd FileArea\n"
                   "FileDivisionBegin fun Normal fun.bbs Fun\n"
                   "  FileArea games\n\tACS Normal/b\n\tDesc Games\n\tDownload " + board_.dir.path() + "/games/\n"
@@ -66,6 +66,8 @@ TEST_F(Maximus3Board, CtlBelowEtc) {
   EXPECT_EQ(messages.find("NEWDISC.ZIP"), std::string::npos) << messages;  // a CD-ROM area
   EXPECT_NE(list.find("A new tool"), std::string::npos) << list;
   EXPECT_NE(list.find("A new game"), std::string::npos) << list;
+  // The CD-ROM area is listed from its own list of descriptions.
+  EXPECT_NE(list.find("Not announced"), std::string::npos) << list;
   // The next announce finds nothing new.
   test::RunResult again = board_.run("announce");
   EXPECT_EQ(again.status, 0) << again.output;
@@ -76,7 +78,7 @@ TEST_F(Maximus3Board, AreasToml) {
   test::writeFile(board_.dir / "max/config/areas/file/areas.toml",
                   "[[area]]\nname = \"util\"\ndescription = \"Utilities\"\nacs = \"Normal/b\"\n"
                   "download = \"spool/file/util\"\n"
-                  "[[area]]\nname = \"disc\"\ndownload = \"" + board_.dir.path() + "/cd\"\n"
+                  "[[area]]\nname = \"disc\"\nacs = \"Normal\"\ndownload = \"" + board_.dir.path() + "/cd\"\n"
                   "filelist = \"etc/cd.bbs\"\ntypes = [\"CD\"]\n"
                   "[[area]]\nname = \"games\"\ndivision = \"fun\"\nacs = \"Normal/b\"\n"
                   "download = \"" + board_.dir.path() + "/games\"\n");
@@ -88,6 +90,7 @@ TEST_F(Maximus3Board, AreasToml) {
   EXPECT_NE(messages.find("NEWGAME.ZIP"), std::string::npos) << messages;
   EXPECT_EQ(messages.find("NEWDISC.ZIP"), std::string::npos) << messages;
   EXPECT_NE(list.find("A new game"), std::string::npos) << list;
+  EXPECT_NE(list.find("Not announced"), std::string::npos) << list;
 }
 
 TEST_F(Maximus3Board, DefinitionsWithoutAreasAreRefused) {
