@@ -100,9 +100,10 @@ Status AnnounceRun::commit() {
     s.item.discard();
     return Status::ok();
   }
-  std::vector<QueueEntry> waiting;
-  if (!listQueue(s.queueDir(), waiting)) return s.writingFailed(errno);
-  for (std::uint32_t number = nextQueueNumber(waiting);; ++number) {
+  // A queue that cannot be listed is one the item cannot be written to.
+  const Result<std::vector<QueueEntry>> waiting = listQueue(s.queueDir(), queueWriteFailed);
+  if (!waiting) return waiting.status();
+  for (std::uint32_t number = nextQueueNumber(*waiting);; ++number) {
     if (number == 0) {  // every number is taken: never replace an item
       s.item.discard();
       return s.writingFailed(EEXIST);

@@ -120,14 +120,19 @@ struct HandoffFromItem {
 
 std::string queueItemName(std::uint32_t number) { return std::string(kItemPrefix) + std::to_string(number); }
 
-bool listQueue(const std::string& filebasedir, std::vector<QueueEntry>& entries) {
-  entries.clear();
-  bool listed = visitNames(filebasedir, [&entries](std::string_view name) {
-    if (std::optional<std::uint32_t> number = itemNumber(name)) entries.push_back({*number, std::string(name)});
-  });
+Status queueReadFailed(const std::string& filebasedir, int error) {
+  return Status(kErrQueueRead, filebasedir, std::strerror(error));
+}
+
+Result<std::vector<QueueEntry>> listQueue(const std::string& filebasedir, QueueListFailure failure) {
+  std::vector<QueueEntry> entries;
+  if (!visitNames(filebasedir, [&entries](std::string_view name) {
+        if (std::optional<std::uint32_t> number = itemNumber(name)) entries.push_back({*number, std::string(name)});
+      }))
+    return failure(filebasedir, errno);
   std::sort(entries.begin(), entries.end(),
             [](const QueueEntry& a, const QueueEntry& b) { return a.number < b.number; });
-  return listed;
+  return entries;
 }
 
 std::uint32_t nextQueueNumber(const std::vector<QueueEntry>& entries) {

@@ -45,9 +45,18 @@ struct QueueEntry {
 // "QUEUED.<n>".
 std::string queueItemName(std::uint32_t number);
 
-// The waiting items in `filebasedir`, oldest first. False when the
-// directory cannot be read.
-bool listQueue(const std::string& filebasedir, std::vector<QueueEntry>& entries);
+// How a caller words a queue directory that cannot be read, from the
+// directory and the system's error number.
+using QueueListFailure = Status (*)(const std::string& filebasedir, int error);
+
+// 192: the queue in `filebasedir` could not be read; the cause is the
+// system's text for `error`, as it is (0 included).
+Status queueReadFailed(const std::string& filebasedir, int error);
+
+// The waiting items in `filebasedir`, oldest first, or `failure` worded for
+// a directory that cannot be read.
+Result<std::vector<QueueEntry>> listQueue(const std::string& filebasedir,
+                                          QueueListFailure failure = queueReadFailed);
 
 // The number for a new item: one above the highest waiting (1 for an empty
 // queue).

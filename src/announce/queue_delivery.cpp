@@ -1,7 +1,5 @@
 #include "announce/queue_delivery.h"
 
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "announce/tosser_notice.h"
@@ -15,9 +13,9 @@ QueueDelivery::QueueDelivery(const Settings& settings, std::string heraldowPath)
 
 Status QueueDelivery::deliverWaiting() {
   const std::string& filebasedir = settings_.config.filebasedir;
-  std::vector<QueueEntry> waiting;
-  if (!listQueue(filebasedir, waiting)) return Status(kErrQueueRead, filebasedir, std::strerror(errno));
-  for (const QueueEntry& item : waiting) {
+  const Result<std::vector<QueueEntry>> waiting = listQueue(filebasedir);
+  if (!waiting) return waiting.status();
+  for (const QueueEntry& item : *waiting) {
     Status committed = commitQueuedFiles(filebasedir, item);
     if (committed.code() == kErrQueueItemDamaged) {
       reportError(committed);  // set aside: the items after it go on
@@ -26,7 +24,7 @@ Status QueueDelivery::deliverWaiting() {
       return committed;
     }
   }
-  for (const QueueEntry& item : waiting) {
+  for (const QueueEntry& item : *waiting) {
     if (itemWaits_) break;
     if (!fileExists(filebasedir + item.name)) continue;  // set aside above
     printToConsole("\xFE Delivering queued announcement " + filebasedir + item.name + "\n");
@@ -60,10 +58,10 @@ int QueueDelivery::finish() {
 }
 
 bool reportWaitingAnnouncements(const std::string& filebasedir) {
-  std::vector<QueueEntry> waiting;
-  if (!listQueue(filebasedir, waiting) || waiting.empty()) return false;
+  const Result<std::vector<QueueEntry>> waiting = listQueue(filebasedir);
+  if (!waiting || waiting->empty()) return false;
   reportError(Status(kErrQueueWaiting, filebasedir,
-                     std::to_string(waiting.size()) + (waiting.size() == 1 ? " item" : " items")));
+                     std::to_string(waiting->size()) + (waiting->size() == 1 ? " item" : " items")));
   return true;
 }
 

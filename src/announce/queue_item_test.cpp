@@ -92,8 +92,9 @@ TEST_F(QueueItemTest, QueueListsItemsOldestFirstAndSetsDamagedOnesAside) {
   test::writeFile(dir / "QUEUED.10", "damaged");
   test::writeFile(dir / "QUEUED.2x", "not an item");
   test::writeFile(dir / "HANDOFF.1", "");
-  std::vector<QueueEntry> entries;
-  ASSERT_TRUE(listQueue(dir / "", entries));
+  const Result<std::vector<QueueEntry>> listed = listQueue(dir / "");
+  ASSERT_TRUE(listed);
+  const std::vector<QueueEntry>& entries = *listed;
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].name, "QUEUED.1");
   EXPECT_EQ(entries[1].name, "QUEUED.10");
@@ -102,8 +103,9 @@ TEST_F(QueueItemTest, QueueListsItemsOldestFirstAndSetsDamagedOnesAside) {
   // The highest number, and one above it that no item can have.
   test::writeFile(dir / "QUEUED.4294967295", "");
   test::writeFile(dir / "QUEUED.4294967296", "");
-  std::vector<QueueEntry> full;
-  ASSERT_TRUE(listQueue(dir / "", full));
+  const Result<std::vector<QueueEntry>> listedFull = listQueue(dir / "");
+  ASSERT_TRUE(listedFull);
+  const std::vector<QueueEntry>& full = *listedFull;
   ASSERT_EQ(full.size(), 3u);
   EXPECT_EQ(full.back().number, 4294967295u);
   EXPECT_EQ(nextQueueNumber(full), 0u) << "numbers used up";
