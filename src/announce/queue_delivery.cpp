@@ -52,9 +52,9 @@ int QueueDelivery::finish() {
   std::vector<const MessageArea*> announced;
   for (std::size_t i = 0; i < served_.size(); ++i)
     if (served_[i]) announced.push_back(&settings_.areas[i]);
-  const int told = tellTosser(settings_.config, announced);
+  const Status told = tellTosser(settings_.config, announced);  // printed already
   const bool waits = reportWaitingAnnouncements(settings_.config.filebasedir);
-  return waits || itemWaits_ || setAside_ ? 1 : told;
+  return waits || itemWaits_ || setAside_ || !told ? 1 : 0;
 }
 
 bool reportWaitingAnnouncements(const std::string& filebasedir) {

@@ -93,7 +93,7 @@ TEST(TellTosser, ListsTaggedAreasWarnsOfUntaggedOnesAndTouchesTheFlag) {
   config.semaphore = dir / "heraldo.flg";
   MessageArea tagged{"!jam/files", {}, "FILES"}, untagged{"msg", {}, ""};
   testing::internal::CaptureStdout();
-  EXPECT_EQ(tellTosser(config, {&tagged, &untagged}), 0);
+  EXPECT_TRUE(tellTosser(config, {&tagged, &untagged}));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Area msg has no Tag: it is not listed in EchoTossLog.\n");
   EXPECT_EQ(test::readFile(dir / "echotoss.log"), "FILES\n");
@@ -103,15 +103,15 @@ TEST(TellTosser, ListsTaggedAreasWarnsOfUntaggedOnesAndTouchesTheFlag) {
   test::TempDir quiet;
   config.echoTossLog = quiet / "echotoss.log";
   config.semaphore = quiet / "heraldo.flg";
-  EXPECT_EQ(tellTosser(config, {}), 0);
+  EXPECT_TRUE(tellTosser(config, {}));
   EXPECT_TRUE(test::listDir(quiet.path()).empty());
 
-  // Files that cannot be written: a line each, and status 1.
+  // Files that cannot be written: a line each, and the last failure.
   test::writeFile(dir / "plain", "");
   config.echoTossLog = dir / "plain/echotoss.log";
   config.semaphore = dir / "plain/heraldo.flg";
   testing::internal::CaptureStdout();
-  EXPECT_EQ(tellTosser(config, {&tagged}), 1);
+  EXPECT_EQ(tellTosser(config, {&tagged}).code(), kErrSemaphoreTouch);
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("EchoTossLog " + dir / "plain/echotoss.log" + " couldn't be written"),
             std::string::npos) << out;

@@ -3,15 +3,14 @@
 #include <string>
 
 #include "announce/tosser_list.h"
-#include "config/errors.h"
 #include "platform/appended_list_file.h"
 #include "platform/shared_file.h"
 
 namespace heraldo {
 
-int tellTosser(const Config& config, const std::vector<const MessageArea*>& announced) {
-  if (announced.empty()) return 0;
-  int exitStatus = 0;
+Status tellTosser(const Config& config, const std::vector<const MessageArea*>& announced) {
+  if (announced.empty()) return Status::ok();
+  Status lastFailure;
   if (!config.echoTossLog.empty()) {
     std::vector<std::string> tags;
     for (const MessageArea* area : announced) {
@@ -20,17 +19,17 @@ int tellTosser(const Config& config, const std::vector<const MessageArea*>& anno
     }
     if (Status status = appendTossTags(config.echoTossLog, tags); !status) {
       reportError(status);
-      exitStatus = 1;
+      lastFailure = status;
     }
   }
   if (!config.semaphore.empty()) {
     int error = 0;
     if (!touchFlagFile(config.semaphore, error)) {
-      reportError(Status(kErrSemaphoreTouch, config.semaphore, std::string(errorText(error))));
-      exitStatus = 1;
+      lastFailure = Status(kErrSemaphoreTouch, config.semaphore, std::string(errorText(error)));
+      reportError(lastFailure);
     }
   }
-  return exitStatus;
+  return lastFailure;
 }
 
 }  // namespace heraldo

@@ -15,11 +15,14 @@
 #include <vector>
 
 #include "config/config.h"
+#include "config/errors.h"
 
 namespace heraldo {
 
-// Prints a line for each failure or untagged area. Returns 0, or 1 when the
-// list or the flag file could not be written.
-int tellTosser(const Config& config, const std::vector<const MessageArea*>& announced);
+// Prints a line for each failure or untagged area where it happens (none
+// stops the run, and a failure with the list does not keep the flag file
+// from being touched). Returns ok, or the last of those failures to write
+// the list or the flag file, printed already.
+Status tellTosser(const Config& config, const std::vector<const MessageArea*>& announced);
 
 }  // namespace heraldo
