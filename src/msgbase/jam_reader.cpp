@@ -14,22 +14,15 @@ namespace {
 
 class JamReader {
  public:
-  explicit JamReader(std::string name) : name_(std::move(name)), files_(jamFileNames(name_)) {}
+  explicit JamReader(const std::string& name) : problem_("JAM base " + name), files_(jamFileNames(name)) {}
 
   Result<std::vector<StoredMessage>> read() {
     std::vector<StoredMessage> messages;
-    bool ok = openFiles() && readBaseHeader() && readMessages(messages);
-    if (!ok) return baseFailure(problem_);
+    if (!(openFiles() && readBaseHeader() && readMessages(messages))) return problem_.failure();
     return messages;
   }
 
  private:
-  bool fail(std::string text) {
-    problem_ = std::move(text);
-    return false;
-  }
-  bool damaged(const std::string& text) { return fail("damaged JAM base " + name_ + ": " + text); }
-
   bool openFiles() {
     struct Opening {
       SharedFile& file;
@@ -40,8 +33,8 @@ class JamReader {
                       Opening{text_, files_.text, textSize_},
                       Opening{index_, files_.index, indexSize_}}) {
       if (!o.file.open(o.path, SharedFile::Mode::Read))
-        return fail("cannot open " + o.path + ": " + std::string(errorText(o.file.lastError())));
-      if (!o.file.size(o.size)) return fail("cannot read the size of " + o.path);
+        return problem_.cannotOpen(o.path, o.file.lastError());
+      if (!o.file.size(o.size)) return problem_.fail("cannot read the size of " + o.path);
     }
     return true;
   }
@@ -49,9 +42,9 @@ class JamReader {
   bool readBaseHeader() {
     std::uint8_t bytes[kJamBaseHeaderSize];
     if (headerSize_ < sizeof bytes || !header_.readAt(0, bytes, sizeof bytes))
-      return damaged("base header cut short");
+      return problem_.damaged("base header cut short");
     base_ = decodeJamBaseHeader(bytes);
-    if (base_.signature != kJamSignature) return damaged("base header signature missing");
+    if (base_.signature != kJamSignature) return problem_.damaged("base header signature missing");
     return true;
   }
 
@@ -59,7 +52,7 @@ class JamReader {
     const std::uint64_t records = indexSize_ / kJamIndexRecordSize;
     std::vector<std::uint8_t> index(records * kJamIndexRecordSize);
     if (!index.empty() && !index_.readAt(0, index.data(), index.size()))
-      return damaged("index file cut short");
+      return problem_.damaged("index file cut short");
     for (std::uint64_t i = 0; i < records; ++i) {
       JamIndexRecord record = decodeJamIndexRecord(index.data() + i * kJamIndexRecordSize);
       if (record.holdsNoMessage()) continue;
@@ -75,22 +68,22 @@ class JamReader {
     std::uint8_t fixed[kJamMessageHeaderSize];
     if (offset < kJamBaseHeaderSize || offset + std::uint64_t{kJamMessageHeaderSize} > headerSize_ ||
         !header_.readAt(offset, fixed, sizeof fixed))
-      return damaged(which + " points outside the header file");
+      return problem_.damaged(which + " points outside the header file");
     JamMessageHeader header = decodeJamMessageHeader(fixed);
-    if (header.signature != kJamSignature) return damaged(which + ": no message header there");
+    if (header.signature != kJamSignature) return problem_.damaged(which + ": no message header there");
     const std::uint64_t subfieldsAt = offset + std::uint64_t{kJamMessageHeaderSize};
     if (header.subfieldLen > headerSize_ - subfieldsAt)
-      return damaged(which + ": subfields reach past the end of the header file");
+      return problem_.damaged(which + ": subfields reach past the end of the header file");
     std::string subfieldBytes(header.subfieldLen, '\0');
     std::vector<JamSubfield> subfields;
     if ((!subfieldBytes.empty() && !header_.readAt(subfieldsAt, subfieldBytes.data(), subfieldBytes.size())) ||
         !decodeJamSubfields(subfieldBytes, subfields))
-      return damaged(which + ": a subfield reaches past SubfieldLen");
+      return problem_.damaged(which + ": a subfield reaches past SubfieldLen");
     if (std::uint64_t{header.offset} + header.txtLen > textSize_)
-      return damaged(which + ": text reaches past the end of the text file");
+      return problem_.damaged(which + ": text reaches past the end of the text file");
     std::string text(header.txtLen, '\0');
     if (!text.empty() && !text_.readAt(header.offset, text.data(), text.size()))
-      return damaged(which + ": text cannot be read");
+      return problem_.damaged(which + ": text cannot be read");
     if (header.attribute & kJamAttrDeleted) return true;
     const std::uint64_t number = base_.baseMsgNum + position;
     messages.push_back(storedMessageOf(static_cast<std::uint32_t>(number), header, subfields,
@@ -98,12 +91,11 @@ class JamReader {
     return true;
   }
 
-  std::string name_;
+  ReadProblem problem_;
   JamFileNames files_;
   SharedFile header_, text_, index_;
   std::uint64_t headerSize_ = 0, textSize_ = 0, indexSize_ = 0;
   JamBaseHeader base_;
-  std::string problem_;
 };
 
 }  // namespace

@@ -13,44 +13,37 @@ namespace {
 
 class SquishReader {
  public:
-  explicit SquishReader(std::string name) : name_(std::move(name)), files_(squishFileNames(name_)) {}
+  explicit SquishReader(const std::string& name) : problem_("Squish base " + name), files_(squishFileNames(name)) {}
 
   Result<std::vector<StoredMessage>> read() {
     std::vector<StoredMessage> messages;
-    bool ok = openFiles() && readHeader() && walkChain() && readMessages(messages);
-    if (!ok) return baseFailure(problem_);
+    if (!(openFiles() && readHeader() && walkChain() && readMessages(messages))) return problem_.failure();
     return messages;
   }
 
  private:
-  bool fail(std::string text) {
-    problem_ = std::move(text);
-    return false;
-  }
-  bool damaged(const std::string& text) { return fail("damaged Squish base " + name_ + ": " + text); }
-
   bool openFiles() {
     if (!data_.open(files_.data, SharedFile::Mode::Read))
-      return fail("cannot open " + files_.data + ": " + std::string(errorText(data_.lastError())));
+      return problem_.cannotOpen(files_.data, data_.lastError());
     if (!index_.open(files_.index, SharedFile::Mode::Read))
-      return fail("cannot open " + files_.index + ": " + std::string(errorText(index_.lastError())));
-    if (!data_.size(dataSize_) || !index_.size(indexSize_)) return fail("cannot read file sizes");
+      return problem_.cannotOpen(files_.index, index_.lastError());
+    if (!data_.size(dataSize_) || !index_.size(indexSize_)) return problem_.fail("cannot read file sizes");
     return true;
   }
 
   bool readHeader() {
     std::uint8_t bytes[kSquishBaseHeaderSize];
     if (dataSize_ < sizeof bytes || !data_.readAt(0, bytes, sizeof bytes))
-      return damaged("base header cut short");
+      return problem_.damaged("base header cut short");
     header_ = decodeSquishBaseHeader(bytes);
     std::string damage = squishHeaderDamage(header_, indexSize_);
     if (damage.empty() && dataSize_ < header_.endFrame) damage = "data file ends before its end of data";
-    return damage.empty() || damaged(damage);
+    return damage.empty() || problem_.damaged(damage);
   }
 
   bool walkChain() {
     std::string damage = squishChainDamage(data_, index_, header_, &frames_);
-    return damage.empty() || damaged(damage);
+    return damage.empty() || problem_.damaged(damage);
   }
 
   bool readMessages(std::vector<StoredMessage>& messages) {
@@ -58,7 +51,7 @@ class SquishReader {
     for (const SquishChainFrame& f : frames_) {
       std::vector<std::uint8_t> data(f.header.msgLength);
       if (!data_.readAt(f.offset + kSquishFrameHeaderSize, data.data(), data.size()))
-        return damaged("frame at offset " + std::to_string(f.offset) + " cut short");
+        return problem_.damaged("frame at offset " + std::to_string(f.offset) + " cut short");
       StoredMessage m;
       m.number = ++number;
       m.header = decodeMessageHeader(data.data());
@@ -72,13 +65,12 @@ class SquishReader {
     return true;
   }
 
-  std::string name_;
+  ReadProblem problem_;
   SquishFileNames files_;
   SharedFile data_, index_;
   std::uint64_t dataSize_ = 0, indexSize_ = 0;
   SquishBaseHeader header_;
   std::vector<SquishChainFrame> frames_;
-  std::string problem_;
 };
 
 }  // namespace
