@@ -92,9 +92,13 @@ TEST_F(QueueItemTest, QueueListsItemsOldestFirstAndSetsDamagedOnesAside) {
   test::writeFile(dir / "QUEUED.10", "damaged");
   test::writeFile(dir / "QUEUED.2x", "not an item");
   test::writeFile(dir / "HANDOFF.1", "");
-  const Result<std::vector<QueueEntry>> listed = listQueue(dir / "");
-  ASSERT_TRUE(listed);
-  const std::vector<QueueEntry>& entries = *listed;
+  // The waiting items, and a failed test when the directory cannot be read.
+  auto listed = [this] {
+    Result<std::vector<QueueEntry>> entries = listQueue(dir / "");
+    EXPECT_TRUE(entries);
+    return entries ? *entries : std::vector<QueueEntry>{};
+  };
+  const std::vector<QueueEntry> entries = listed();
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].name, "QUEUED.1");
   EXPECT_EQ(entries[1].name, "QUEUED.10");
@@ -103,9 +107,7 @@ TEST_F(QueueItemTest, QueueListsItemsOldestFirstAndSetsDamagedOnesAside) {
   // The highest number, and one above it that no item can have.
   test::writeFile(dir / "QUEUED.4294967295", "");
   test::writeFile(dir / "QUEUED.4294967296", "");
-  const Result<std::vector<QueueEntry>> listedFull = listQueue(dir / "");
-  ASSERT_TRUE(listedFull);
-  const std::vector<QueueEntry>& full = *listedFull;
+  const std::vector<QueueEntry> full = listed();
   ASSERT_EQ(full.size(), 3u);
   EXPECT_EQ(full.back().number, 4294967295u);
   EXPECT_EQ(nextQueueNumber(full), 0u) << "numbers used up";

@@ -12,6 +12,12 @@
 namespace heraldo {
 namespace {
 
+// Opens one of the base's three files and takes its size.
+bool openForReading(SharedFile& file, const std::string& path, std::uint64_t& size, ReadProblem& problem) {
+  if (!file.open(path, SharedFile::Mode::Read)) return problem.cannotOpen(path, file.lastError());
+  return file.size(size) || problem.fail("cannot read the size of " + path);
+}
+
 class JamReader {
  public:
   explicit JamReader(const std::string& name) : problem_("JAM base " + name), files_(jamFileNames(name)) {}
@@ -24,19 +30,9 @@ class JamReader {
 
  private:
   bool openFiles() {
-    struct Opening {
-      SharedFile& file;
-      const std::string& path;
-      std::uint64_t& size;
-    };
-    for (Opening o : {Opening{header_, files_.header, headerSize_},
-                      Opening{text_, files_.text, textSize_},
-                      Opening{index_, files_.index, indexSize_}}) {
-      if (!o.file.open(o.path, SharedFile::Mode::Read))
-        return problem_.cannotOpen(o.path, o.file.lastError());
-      if (!o.file.size(o.size)) return problem_.fail("cannot read the size of " + o.path);
-    }
-    return true;
+    return openForReading(header_, files_.header, headerSize_, problem_) &&
+           openForReading(text_, files_.text, textSize_, problem_) &&
+           openForReading(index_, files_.index, indexSize_, problem_);
   }
 
   bool readBaseHeader() {

@@ -13,7 +13,8 @@ namespace {
 
 class SquishReader {
  public:
-  explicit SquishReader(const std::string& name) : problem_("Squish base " + name), files_(squishFileNames(name)) {}
+  explicit SquishReader(std::string_view name)
+      : problem_("Squish base " + std::string(name)), files_(squishFileNames(name)) {}
 
   Result<std::vector<StoredMessage>> read() {
     std::vector<StoredMessage> messages;
@@ -76,7 +77,7 @@ class SquishReader {
 }  // namespace
 
 Result<std::vector<StoredMessage>> readSquishBase(std::string_view name) {
-  return SquishReader(std::string(name)).read();
+  return SquishReader(name).read();
 }
 
 }  // namespace heraldo
