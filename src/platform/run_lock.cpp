@@ -1,49 +1,109 @@
 #include "platform/run_lock.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
+#include <thread>
 
 #include "platform/host_path.h"
 #include "platform/interrupted_call.h"
 #include "platform/record_lock.h"
 
 namespace heraldo {
+namespace {
+
+constexpr std::chrono::milliseconds kStep(20);
+
+// File systems that only emulate flock (NFS, SMB) refuse it on a directory,
+// which cannot be open for writing: there the lock file is the only lock.
+bool directoryLockUnsupported(int error) {
+  return error == EBADF || error == ENOLCK || error == EOPNOTSUPP || error == EINVAL;
+}
+
+enum class DirectoryLock { Held, Busy, Unsupported, Failed };
+
+DirectoryLock waitForDirectoryLock(int fd, std::chrono::steady_clock::time_point deadline, int& error) {
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return DirectoryLock::Held;
+    error = errno;
+    if (directoryLockUnsupported(error)) return DirectoryLock::Unsupported;
+    if (error != EWOULDBLOCK && error != EINTR) return DirectoryLock::Failed;
+    if (std::chrono::steady_clock::now() >= deadline) return DirectoryLock::Busy;
+    std::this_thread::sleep_for(kStep);
+  }
+}
+
+std::chrono::milliseconds remainingUntil(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  return left.count() > 0 ? left : std::chrono::milliseconds(0);
+}
+
+}  // namespace
 
 RunLock::Result RunLock::acquire(std::string_view boardPath, std::chrono::milliseconds patience) {
   release();
   error_ = 0;
+  const auto deadline = std::chrono::steady_clock::now() + patience;
   const std::string path = hostPath(boardPath);
-  // No O_CLOEXEC: heraldow inherits the descriptor and with it the lock.
+  // No O_CLOEXEC on either descriptor: heraldow inherits them and with them
+  // the locks.
   const int fd = retryInterrupted([&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0644); });
   if (fd < 0) {
     error_ = errno;
     return Result::Failed;
   }
+  const std::string dir = hostDirectoryOf(path);
+  const int dirFd = retryInterrupted([&] { return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY); });
+  int error = errno;
+  Result result = Result::Failed;
+  if (dirFd >= 0) {
+    switch (waitForDirectoryLock(dirFd, deadline, error)) {
+      case DirectoryLock::Held:
+      case DirectoryLock::Unsupported:
+        result = lockFile(fd, remainingUntil(deadline), error);
+        break;
+      case DirectoryLock::Busy:
+        result = Result::Busy;
+        break;
+      case DirectoryLock::Failed:
+        break;
+    }
+  }
+  if (result == Result::Held) {
+    fd_ = fd;
+    dirFd_ = dirFd;
+    return result;
+  }
+  ::close(fd);
+  if (dirFd >= 0) ::close(dirFd);
+  if (result == Result::Failed) error_ = error;
+  return result;
+}
+
+RunLock::Result RunLock::lockFile(int fd, std::chrono::milliseconds patience, int& error) {
   // The whole file, however long; the lock of the open file, so that
   // heraldow's inherited descriptor keeps it.
   const LockedRange whole{0, 0, LockedRange::Owner::OpenFile};
-  int error = 0;
-  switch (waitForWriteLock(fd, whole, patience, std::chrono::milliseconds(20), error)) {
+  switch (waitForWriteLock(fd, whole, patience, kStep, error)) {
     case LockWait::Held:
-      fd_ = fd;
       return Result::Held;
     case LockWait::Busy:
-      ::close(fd);
       return Result::Busy;
     case LockWait::Failed:
       break;
   }
-  ::close(fd);
-  error_ = error;
   return Result::Failed;
 }
 
 void RunLock::release() {
-  if (fd_ >= 0) ::close(fd_);  // closing the descriptor drops the lock
+  // Closing a descriptor drops its lock.
+  if (fd_ >= 0) ::close(fd_);
+  if (dirFd_ >= 0) ::close(dirFd_);
   fd_ = -1;
+  dirFd_ = -1;
 }
 
 }  // namespace heraldo

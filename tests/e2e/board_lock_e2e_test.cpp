@@ -7,15 +7,21 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <thread>
+#include <vector>
 
 #include "platform/byte_order.h"
 #include "test_support.h"
 
 namespace heraldo {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string sysfileRecord(const std::string& description, std::int16_t number, const std::string& downloadPath) {
   std::array<std::uint8_t, 640> r{};
@@ -171,6 +177,86 @@ TEST_F(BoardLock, ALockFileThatCannotBeMadeIsNamed) {
   EXPECT_NE(r.output.find("Lock file fb\\HERALDO.LCK couldn't be created (Not a directory).\n"), std::string::npos)
       << r.output;
 }
+
+// What a cleanup does to the lock file while a run holds it.
+enum class Cleanup { Deleted, Replaced };
+
+// The first run is held in its delivery by a slow heraldow stand-in (beside
+// a copy of heraldo, where heraldo looks first): its announcement is
+// committed and queued, heraldow has not stored it yet, and the run holds
+// the board. Only the first call waits; later ones go straight through.
+class BoardLockCleanup : public BoardLock, public ::testing::WithParamInterface<Cleanup> {
+ protected:
+  void SetUp() override {
+    BoardLock::SetUp();
+    for (const char* name : {"FILEBASE.001", "FILEBASE.002"}) test::writeFile(board(std::string("fb/") + name), "");
+    test::makeDirs(dir / "bin");
+    fs::copy_file(test::heraldoExe(), dir / "bin/heraldo");
+    fs::permissions(dir / "bin/heraldo", fs::perms::owner_all);
+    test::writeFile(dir / "bin/heraldow",
+                    "#!/bin/sh\n"
+                    "PATH=/usr/bin:/bin\n"
+                    "if mkdir '" + dir / "held" + "' 2>/dev/null; then\n"
+                    "  i=0\n"
+                    "  while [ ! -e '" + dir / "go" + "' ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
+                    "fi\n"
+                    "exec '" + test::heraldowExe() + "' \"$@\"\n");
+    fs::permissions(dir / "bin/heraldow", fs::perms::owner_all);
+  }
+
+  test::RunResult announce(int lockWait) {
+    test::RunOptions options;
+    options.cwd = dir / "board";
+    options.env["HERALDO_LOCK_WAIT"] = std::to_string(lockWait);
+    options.env["PATH"] = dir / "empty-path";  // heraldow only where the test puts it
+    return test::runProgram(dir / "bin/heraldo", {"announce"}, options);
+  }
+
+  bool waitForHeldDelivery() const {
+    for (int i = 0; i < 600 && !test::exists(dir / "held"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return test::exists(dir / "held");
+  }
+
+  void cleanUpLockFile(Cleanup cleanup) {
+    const std::string lockFile = board("fb/HERALDO.LCK");
+    ASSERT_EQ(std::remove(lockFile.c_str()), 0);
+    if (cleanup == Cleanup::Replaced) test::writeFile(lockFile, "");
+  }
+};
+
+TEST_P(BoardLockCleanup, ASecondRunDoesNotWorkOnTheBoardWhileTheFirstHoldsIt) {
+  test::RunResult first;
+  std::thread a([&] { first = announce(60); });
+  const bool held = waitForHeldDelivery();
+  if (held) {
+    cleanUpLockFile(GetParam());
+    // The busy run may make a new lock file; it touches nothing else.
+    const auto filesBeside = [&] {
+      std::vector<std::string> names = test::listDir(board("fb"));
+      std::erase(names, "HERALDO.LCK");
+      return names;
+    };
+    const auto before = filesBeside();
+    test::RunResult second = announce(0);
+    EXPECT_EQ(second.status, 1) << second.output;
+    EXPECT_NE(second.output.find("Another heraldo run is working on this board (fb\\HERALDO.LCK stayed locked); "
+                                 "nothing was changed.\n"),
+              std::string::npos)
+        << second.output;
+    EXPECT_EQ(filesBeside(), before);
+    EXPECT_TRUE(test::listDir(board("msg/announce")).empty());
+  }
+  test::writeFile(dir / "go", "");
+  a.join();
+  ASSERT_TRUE(held) << first.output;
+  EXPECT_EQ(first.status, 0) << first.output << first.errors;
+  expectEachFileAnnouncedOnce();
+}
+
+INSTANTIATE_TEST_SUITE_P(LockFile, BoardLockCleanup, ::testing::Values(Cleanup::Deleted, Cleanup::Replaced),
+                         [](const ::testing::TestParamInfo<Cleanup>& info) {
+                           return info.param == Cleanup::Deleted ? std::string("Deleted") : std::string("Replaced");
+                         });
 
 }  // namespace
 }  // namespace heraldo
