@@ -32,15 +32,25 @@ bool tryWriteLock(int fd, const LockedRange& range, int& error) {
 
 void unlockRange(int fd, const LockedRange& range) { setLock(fd, range, F_UNLCK); }
 
-LockWait waitForWriteLock(int fd, const LockedRange& range, std::chrono::milliseconds patience,
-                          std::chrono::milliseconds step, int& error) {
+LockWait waitForLock(const std::function<LockWait()>& tryOnce, std::chrono::milliseconds patience,
+                     std::chrono::milliseconds step) {
   const auto deadline = std::chrono::steady_clock::now() + patience;
   for (;;) {
-    if (tryWriteLock(fd, range, error)) return LockWait::Held;
-    if (!heldByAnother(error)) return LockWait::Failed;
+    const LockWait answer = tryOnce();
+    if (answer != LockWait::Busy) return answer;
     if (std::chrono::steady_clock::now() >= deadline) return LockWait::Busy;
     std::this_thread::sleep_for(step);
   }
+}
+
+LockWait waitForWriteLock(int fd, const LockedRange& range, std::chrono::milliseconds patience,
+                          std::chrono::milliseconds step, int& error) {
+  return waitForLock(
+      [&] {
+        if (tryWriteLock(fd, range, error)) return LockWait::Held;
+        return heldByAnother(error) ? LockWait::Busy : LockWait::Failed;
+      },
+      patience, step);
 }
 
 }  // namespace heraldo

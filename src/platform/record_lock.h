@@ -4,6 +4,7 @@
 // caller's patience has run out.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace heraldo {
 
@@ -29,6 +30,11 @@ enum class LockWait {
   Busy,    // another process held it all the time; `error` says how it was refused
   Failed,  // the lock cannot be taken at all; `error` holds the system's error number
 };
+
+// The one wait for a lock of any kind: `tryOnce` is called, again every
+// `step` while it answers Busy, until `patience` has passed.
+LockWait waitForLock(const std::function<LockWait()>& tryOnce, std::chrono::milliseconds patience,
+                     std::chrono::milliseconds step);
 
 // Tries to take the write lock, again every `step`, until `patience` has
 // passed.

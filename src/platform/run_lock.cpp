@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <string>
-#include <thread>
 
 #include "platform/host_path.h"
 #include "platform/interrupted_call.h"
@@ -25,15 +24,29 @@ bool directoryLockUnsupported(int error) {
 
 enum class DirectoryLock { Held, Busy, Unsupported, Failed };
 
-DirectoryLock waitForDirectoryLock(int fd, std::chrono::steady_clock::time_point deadline, int& error) {
-  for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return DirectoryLock::Held;
-    error = errno;
-    if (directoryLockUnsupported(error)) return DirectoryLock::Unsupported;
-    if (error != EWOULDBLOCK && error != EINTR) return DirectoryLock::Failed;
-    if (std::chrono::steady_clock::now() >= deadline) return DirectoryLock::Busy;
-    std::this_thread::sleep_for(kStep);
+DirectoryLock waitForDirectoryLock(int fd, std::chrono::milliseconds patience, int& error) {
+  bool unsupported = false;
+  const LockWait wait = waitForLock(
+      [&] {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return LockWait::Held;
+        error = errno;
+        if (directoryLockUnsupported(error)) {
+          unsupported = true;
+          return LockWait::Held;
+        }
+        return error == EWOULDBLOCK || error == EINTR ? LockWait::Busy : LockWait::Failed;
+      },
+      patience, kStep);
+  if (unsupported) return DirectoryLock::Unsupported;
+  switch (wait) {
+    case LockWait::Held:
+      return DirectoryLock::Held;
+    case LockWait::Busy:
+      return DirectoryLock::Busy;
+    case LockWait::Failed:
+      break;
   }
+  return DirectoryLock::Failed;
 }
 
 std::chrono::milliseconds remainingUntil(std::chrono::steady_clock::time_point deadline) {
@@ -60,7 +73,7 @@ RunLock::Result RunLock::acquire(std::string_view boardPath, std::chrono::millis
   int error = errno;
   Result result = Result::Failed;
   if (dirFd >= 0) {
-    switch (waitForDirectoryLock(dirFd, deadline, error)) {
+    switch (waitForDirectoryLock(dirFd, remainingUntil(deadline), error)) {
       case DirectoryLock::Held:
       case DirectoryLock::Unsupported:
         result = lockFile(fd, remainingUntil(deadline), error);
