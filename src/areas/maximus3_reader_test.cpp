@@ -197,12 +197,22 @@ TEST_F(Maximus3Test, TomlAreas) {
   EXPECT_EQ(plain.cdrom, 1);
 }
 
+// Non-ASCII characters where the library tests for blanks: text after a
+// line-ending backslash in a multi-line string is no blank, and stays.
+TEST_F(Maximus3Test, TomlNonAsciiAfterALineEndingBackslash) {
+  auto areas = readToml("[[area]]\nname = \"\"\"a\\\n  \xcf\xbb\"\"\"\ndownload = \"a\"\n");
+  ASSERT_TRUE(areas) << areas.status().message();
+  EXPECT_EQ((*areas)[0].tag, "a\xcf\xbb");
+}
+
 TEST_F(Maximus3Test, TomlRefusalsNameTheFileAndLine) {
   struct Case {
     const char* text;
     const char* refusal;
   } cases[] = {
       {"[[area]]\nname = \"a\"\ndownload = \"a\n", "3: "},  // a syntax error: the library's words follow
+      // A stray non-ASCII character where a blank may stand.
+      {"[[area]]\nname = \"a\"\n\xc3\xa9" "download = \"a\"\n", "3: "},
       {"[[area]]\nname = \"a\"\ndownload = 5\n", "3: download must be a string.\n"},
       {"[[area]]\nname = \"a\"\n\ndescription = [\"x\"]\ndownload = \"a\"\n", "4: description must be a string.\n"},
       {"[[area]]\nname = \"a\"\ndownload = \"a\"\ntypes = \"CD\"\n", "4: types must be a list of strings.\n"},
