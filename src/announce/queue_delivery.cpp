@@ -59,7 +59,13 @@ int QueueDelivery::finish() {
 
 bool reportWaitingAnnouncements(const std::string& filebasedir) {
   const Result<std::vector<QueueEntry>> waiting = listQueue(filebasedir);
-  if (!waiting || waiting->empty()) return false;
+  if (!waiting) {
+    // A queue that cannot be read may still hold announcements: the run
+    // must not end as if none waited.
+    reportError(waiting.status());
+    return true;
+  }
+  if (waiting->empty()) return false;
   reportError(Status(kErrQueueWaiting, filebasedir,
                      std::to_string(waiting->size()) + (waiting->size() == 1 ? " item" : " items")));
   return true;

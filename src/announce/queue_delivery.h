@@ -43,8 +43,8 @@ class QueueDelivery {
   std::array<bool, kMaxMessageAreas> served_{};  // message areas that received messages
 };
 
-// Every run says when announcements wait (195, not fatal). True when any
-// item waits.
+// Every run says when announcements wait (195, not fatal), or that the
+// queue cannot be read (192, reported only). True in both cases.
 bool reportWaitingAnnouncements(const std::string& filebasedir);
 
 }  // namespace heraldo
