@@ -46,6 +46,20 @@ class Maximus3Board : public ::testing::Test {
     list = test::readFile(board_.dir / "ALL.TXT");
   }
 
+  // The run; the new files of the util and games areas are announced, the
+  // CD-ROM area's is not, and the CD-ROM area is listed from its own list of
+  // descriptions. The all-files list.
+  std::string announceAndList() {
+    std::string messages, list;
+    runBoard(messages, list);
+    EXPECT_NE(messages.find("NEW.ZIP"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("NEWGAME.ZIP"), std::string::npos) << messages;
+    EXPECT_EQ(messages.find("NEWDISC.ZIP"), std::string::npos) << messages;
+    EXPECT_NE(list.find("A new game"), std::string::npos) << list;
+    EXPECT_NE(list.find("Not announced"), std::string::npos) << list;
+    return list;
+  }
+
   test::Board board_;
 };
 
@@ -59,15 +73,8 @@ TEST_F(Maximus3Board, CtlBelowEtc) {
                   "  FileArea games\n\tACS Normal/b\n\tDesc Games\n\tDownload " + board_.dir.path() + "/games/\n"
                   "  End FileArea\n"
                   "FileDivisionEnd\n");
-  std::string messages, list;
-  runBoard(messages, list);
-  EXPECT_NE(messages.find("NEW.ZIP"), std::string::npos) << messages;
-  EXPECT_NE(messages.find("NEWGAME.ZIP"), std::string::npos) << messages;
-  EXPECT_EQ(messages.find("NEWDISC.ZIP"), std::string::npos) << messages;  // a CD-ROM area
+  std::string list = announceAndList();
   EXPECT_NE(list.find("A new tool"), std::string::npos) << list;
-  EXPECT_NE(list.find("A new game"), std::string::npos) << list;
-  // The CD-ROM area is listed from its own list of descriptions.
-  EXPECT_NE(list.find("Not announced"), std::string::npos) << list;
   // The next announce finds nothing new.
   test::RunResult again = board_.run("announce");
   EXPECT_EQ(again.status, 0) << again.output;
@@ -84,13 +91,7 @@ TEST_F(Maximus3Board, AreasToml) {
                   "download = \"" + board_.dir.path() + "/games\"\n");
   // The legacy copy beside it is not read.
   test::writeFile(board_.dir / "max/etc/FILEAREA.CTL", "FileArea broken\n");
-  std::string messages, list;
-  runBoard(messages, list);
-  EXPECT_NE(messages.find("NEW.ZIP"), std::string::npos) << messages;
-  EXPECT_NE(messages.find("NEWGAME.ZIP"), std::string::npos) << messages;
-  EXPECT_EQ(messages.find("NEWDISC.ZIP"), std::string::npos) << messages;
-  EXPECT_NE(list.find("A new game"), std::string::npos) << list;
-  EXPECT_NE(list.find("Not announced"), std::string::npos) << list;
+  announceAndList();
 }
 
 TEST_F(Maximus3Board, DefinitionsWithoutAreasAreRefused) {
