@@ -41,23 +41,26 @@ NotStored notWritten(Status reason) { return {"Error writing to output area\n", 
 
 // Stores one message; nothing when it is stored. With `stored` given, a
 // message whose MSGID its area holds already is skipped: it was stored by a
-// delivery that was cut short.
+// delivery that was cut short. The area is opened first all the same: the
+// opening repairs what a writer killed in that delivery left (a count one
+// short, a base with only some of its files) before the area is read.
 std::optional<NotStored> storeMessage(MessageBase& base, const HandoffRecord& record,
                                       const std::string& text, StoredMsgids* stored) {
   MessageHeader header = headerRecordOf(record);
   AreaPath target = areaPathOf(record.areaPath);
+  Result<std::unique_ptr<Area>> area =
+      base.openArea(target.name, OpenMode::CreateIfNeeded, target.type);
+  if (!area) return areaNotOpened(area.status());
   const std::string msgid = stored ? msgidOf(record.control) : std::string();
-  if (stored && !target.name.empty()) {
+  if (stored) {
     Result<bool> held = stored->holds(target.name, target.type, msgid);
     if (!held) return areaNotOpened(held.status());
     if (*held) {
+      (*area)->close();
       say("\xFE Announce message already in area " + target.name + "\n");
       return std::nullopt;
     }
   }
-  Result<std::unique_ptr<Area>> area =
-      base.openArea(target.name, OpenMode::CreateIfNeeded, target.type);
-  if (!area) return areaNotOpened(area.status());
   Result<std::unique_ptr<NewMessage>> message = (*area)->openNewMessage();
   if (!message) return notWritten(message.status());
   // The control length counts the string's closing NUL.
@@ -73,6 +76,18 @@ std::optional<NotStored> storeMessage(MessageBase& base, const HandoffRecord& re
   if (stored) stored->add(target.name, target.type, msgid);
   say("\xFE Written announce message in area " + target.name + "\n");
   return std::nullopt;
+}
+
+// The MSGIDs the hand-off file is to store, area by area: all that a
+// repeated delivery looks for. False when the file cannot be read.
+bool expectMsgids(HandoffReader& handoff, StoredMsgids& stored) {
+  HandoffRecord record;
+  std::string text;
+  while (handoff.next(record, text)) {
+    AreaPath target = areaPathOf(record.areaPath);
+    stored.expect(target.name, target.type, msgidOf(record.control));
+  }
+  return !handoff.failed();
 }
 
 }  // namespace
@@ -94,6 +109,14 @@ int runWriter(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     say("Not able to allocate 50000 bytes for buffer.\n");
     return 1;
+  }
+  if (skipStored) {
+    HandoffReader firstPass;
+    if (!firstPass.open(handoffName)) return 1;
+    if (!expectMsgids(firstPass, storedMsgids)) {
+      explain("cannot read the hand-off file " + std::string(handoffName));
+      return 1;
+    }
   }
   HandoffReader handoff;
   if (!handoff.open(handoffName)) return 1;

@@ -1,7 +1,5 @@
 #include "heraldow/stored_msgids.h"
 
-#include <vector>
-
 #include "msgbase/base_kind.h"
 
 namespace heraldo {
@@ -22,29 +20,29 @@ std::string msgidOf(std::string_view control) {
   return std::string(value);
 }
 
+void StoredMsgids::expect(const std::string& area, AreaType type, const std::string& msgid) {
+  if (!msgid.empty()) areas_[Key{area, type}].expected.insert(msgid);
+}
+
 Result<bool> StoredMsgids::holds(const std::string& area, AreaType type, const std::string& msgid) {
-  auto found = areas_.find(Key{area, type});
-  if (found == areas_.end()) {
+  if (msgid.empty()) return false;
+  AreaMsgids& ids = areas_[Key{area, type}];
+  if (!ids.read) {
     const BaseKind& kind = baseKindOf(type);
-    std::vector<StoredMessage> messages;
     if (kind.presence(area) == Presence::Readable) {
-      Result<std::vector<StoredMessage>> read = kind.read(area);
-      if (!read) return read.status();
-      messages = std::move(*read);
+      Status read = kind.visit(area, [&ids](StoredMessage& m) {
+        std::string id = msgidOf(m.control);
+        if (ids.expected.count(id) != 0) ids.found.insert(std::move(id));
+      });
+      if (!read) return read;
     }
-    std::set<std::string> ids;
-    for (const StoredMessage& m : messages) {
-      std::string id = msgidOf(m.control);
-      if (!id.empty()) ids.insert(std::move(id));
-    }
-    found = areas_.emplace(Key{area, type}, std::move(ids)).first;
+    ids.read = true;
   }
-  return !msgid.empty() && found->second.count(msgid) != 0;
+  return ids.found.count(msgid) != 0;
 }
 
 void StoredMsgids::add(const std::string& area, AreaType type, const std::string& msgid) {
-  auto found = areas_.find(Key{area, type});
-  if (found != areas_.end() && !msgid.empty()) found->second.insert(msgid);
+  if (!msgid.empty()) areas_[Key{area, type}].found.insert(msgid);
 }
 
 }  // namespace heraldo

@@ -114,6 +114,16 @@ struct JamKindTraits {
         {"header file lost", ".jhr", kRemoved, ""},
         {"text file lost", ".jdt", kRemoved, ""},
         {"index file lost", ".jdx", kRemoved, ""},
+        // Texts at 0 and 18 (18 bytes each); the last message's subfields
+        // at 1290-1404.
+        {"text file cut inside the last text", ".jdt", 20, ""},
+        {"text file emptied", ".jdt", 0, ""},
+        {"header file cut inside the last subfields", ".jhr", 1214 + 100, ""},
+        {"last subfield longer than SubfieldLen", ".jhr", 1290 + 4, u32(5000)},
+        {"last text offset past the text file", ".jhr", 1214 + 60, u32(5000)},
+        {"index cut inside a counted message's record", ".jdx", 12, ""},
+        {"first record points past the header file", ".jdx", 4, u32(99999)},
+        {"first record points at no header", ".jdx", 4, u32(1100)},
     };
   }
   static Result<std::vector<PlannedWrite>> planThird(const std::string& name) {
@@ -134,6 +144,10 @@ struct JamKindTraits {
   static void expectNumbering(const std::string& name, const std::vector<StoredMessage>& messages) {
     EXPECT_EQ(messages.back().number, messages.size());
     EXPECT_EQ(test::readFile(name + ".jdx").size(), messages.size() * 8);
+    // ActiveMsgs counts every message, also one a stopped writer indexed
+    // but never counted.
+    std::string jhr = test::readFile(name + ".jhr");
+    EXPECT_EQ(getU32(reinterpret_cast<const std::uint8_t*>(jhr.data()) + 12), messages.size());
   }
 };
 
@@ -229,6 +243,8 @@ TYPED_TEST(LockedBaseTest, DamagedBasesAreRefusedAndLeftAsTheyAre) {
     ::testing::AssertionResult refused = this->store(name);
     EXPECT_FALSE(refused) << s.what;
     EXPECT_NE(std::string(refused.message()).find(TypeParam::kDamaged), std::string::npos)
+        << s.what << ": " << refused.message();
+    EXPECT_NE(std::string(refused.message()).find(name), std::string::npos)
         << s.what << ": " << refused.message();
     EXPECT_EQ(this->filesOf(name), files) << s.what;
     EXPECT_FALSE(baseKindOf(TypeParam::kType).read(name)) << s.what;

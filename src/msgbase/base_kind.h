@@ -38,6 +38,9 @@ class BaseKind {
   virtual Presence presence(std::string_view name) const = 0;
   // Every message of the area, in number order (area_reader.h).
   virtual Result<std::vector<StoredMessage>> read(std::string_view name) const = 0;
+  // Every message of the area, one at a time, in no promised order
+  // (area_reader.h): memory stays that of one message.
+  virtual Status visit(std::string_view name, const MessageVisitor& visitor) const = 0;
 };
 
 const BaseKind& baseKindOf(AreaType type);

@@ -17,7 +17,8 @@
 // that rebuilds an index from .jhr finds a sound message). A record cut
 // short at the end of .jdx (a power failure inside write 3) is not a
 // record; the next writer writes its own record over it. Stopped after 3,
-// the message is stored and only ActiveMsgs stays one short.
+// the message is stored and only ActiveMsgs stays one short, until the next
+// writer opens the base and sets it right (jam_area.h).
 //
 // A barrier makes the files written since the one before durable, so the
 // order holds on the disk after a power failure too. Everything runs under

@@ -5,7 +5,7 @@
 #include "msgbase/jam_date.h"
 #include "msgbase/jam_index.h"
 #include "msgbase/jam_message_header.h"
-#include "platform/byte_order.h"
+#include "msgbase/jam_tail.h"
 #include "platform/clock.h"
 #include "platform/dir_names.h"
 #include "platform/shared_file.h"
@@ -86,6 +86,9 @@ class JamKind : public BaseKind {
   Result<std::vector<StoredMessage>> read(std::string_view name) const override {
     return readJamBase(name);
   }
+  Status visit(std::string_view name, const MessageVisitor& visitor) const override {
+    return visitJamBase(name, visitor);
+  }
 };
 
 }  // namespace
@@ -115,13 +118,13 @@ Status JamArea::checkOnOpen(bool locked) {
   if (locked) {
     if (Status completed = completeEmptyHeader(); !completed) return completed;
   }
-  Result<JamBaseState> state = readCheckedState();
+  Result<JamBaseState> state = readCheckedState(locked);
   return state ? Status::ok() : state.status();
 }
 
 Result<AppendPlanner> JamArea::prepareAppend() {
   if (Status completed = completeEmptyHeader(); !completed) return completed;
-  Result<JamBaseState> state = readCheckedState();
+  Result<JamBaseState> state = readCheckedState(true);
   if (!state) return state.status();
   return AppendPlanner([state = *state](const MessageHeader& header, std::string_view control,
                                         std::string_view text) {
@@ -140,35 +143,44 @@ Status JamArea::completeEmptyHeader() {
       failureText("cannot write " + path(kJamHeaderFile), file(kJamHeaderFile).lastError()));
 }
 
-Result<JamBaseState> JamArea::readCheckedState() {
+Result<JamBaseState> JamArea::readCheckedState(bool locked) {
   Result<std::vector<std::uint64_t>> sizes = fileSizes();
   if (!sizes) return sizes.status();
   JamBaseState state;
   state.headerFileSize = (*sizes)[kJamHeaderFile];
   state.textFileSize = (*sizes)[kJamTextFile];
   state.indexFileSize = (*sizes)[kJamIndexFile];
-  SharedFile& header = file(kJamHeaderFile);
   std::uint8_t bytes[kJamBaseHeaderSize];
-  if (state.headerFileSize < kJamBaseHeaderSize || !header.readAt(0, bytes, sizeof bytes))
+  if (state.headerFileSize < kJamBaseHeaderSize || !file(kJamHeaderFile).readAt(0, bytes, sizeof bytes))
     return damaged("base header cut short");
   state.header = decodeJamBaseHeader(bytes);
   if (state.header.signature != kJamSignature) return damaged("base header signature missing");
-  // The last whole index record: the one the new message follows.
-  std::uint64_t records = state.indexFileSize / kJamIndexRecordSize;
-  if (records == 0) return state;
-  std::uint8_t record[kJamIndexRecordSize];
-  if (!file(kJamIndexFile).readAt((records - 1) * kJamIndexRecordSize, record, sizeof record))
-    return damaged("index file cut short");
-  JamIndexRecord last = decodeJamIndexRecord(record);
-  if (last.holdsNoMessage()) return state;
-  std::uint8_t signature[4];
-  if (last.headerOffset < kJamBaseHeaderSize ||
-      static_cast<std::uint64_t>(last.headerOffset) + kJamMessageHeaderSize > state.headerFileSize ||
-      !header.readAt(last.headerOffset, signature, sizeof signature))
-    return damaged("the last index record points past the end of the header file");
-  if (getU32(signature) != kJamSignature)
-    return damaged("the last index record does not point at a message header");
+  const JamFiles files{file(kJamHeaderFile), file(kJamTextFile), file(kJamIndexFile), state};
+  if (std::string damage = jamTailDamage(files); !damage.empty()) return damaged(damage);
+
+  const std::uint64_t records = state.indexFileSize / kJamIndexRecordSize;
+  const bool recordCutShort = state.indexFileSize % kJamIndexRecordSize != 0;
+  if (!recordCutShort && state.header.activeMsgs == records) return state;
+  const std::uint64_t active = jamActiveMessages(files);
+  if (recordCutShort && state.header.activeMsgs > active)
+    return damaged("the index file ends inside the record of a message the base header counts");
+  if (locked && active > state.header.activeMsgs) {
+    if (Status repaired = repairCount(state, active); !repaired) return repaired;
+  }
   return state;
+}
+
+Status JamArea::repairCount(JamBaseState& state, std::uint64_t active) {
+  JamBaseHeader repaired = state.header;
+  repaired.activeMsgs = static_cast<std::uint32_t>(active);
+  repaired.modCounter += 1;
+  const JamBaseHeaderBytes bytes = encodeJamBaseHeader(repaired);
+  SharedFile& headers = file(kJamHeaderFile);
+  if (!headers.writeAt(kJamCountersOffset, bytes.data() + kJamCountersOffset, kJamCountersSize) ||
+      !headers.sync())
+    return baseFailure(failureText("cannot write " + path(kJamHeaderFile), headers.lastError()));
+  state.header = decodeJamBaseHeader(bytes.data());
+  return Status::ok();
 }
 
 }  // namespace heraldo

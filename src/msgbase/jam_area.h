@@ -4,11 +4,20 @@
 // "close message"; the message itself is appended at "close message" in the
 // order that jam_append.h sets out.
 //
-// An append costs the same whatever the base holds: it checks only what it
-// relies on and touches (the base header's signature, the file sizes, and
-// that the last index record points at a message header), never every
-// message. Fields that board software is known to rewrite wrongly
-// (PasswordCRC, ActiveMsgs, the counters of old messages) are not judged.
+// An append costs the same whatever the base holds: it checks what it
+// relies on and touches (jam_tail.h: the base header, the file sizes, the
+// first and the last message whole), never every message. Fields that board
+// software is known to rewrite wrongly (PasswordCRC, the counters of old
+// messages) are not judged.
+//
+// What a writer killed between two writes leaves (jam_append.h) is repaired
+// under the lock when the base is next opened: ActiveMsgs below the messages
+// the index holds (a kill between the index write and the count write) is
+// set to that number. Counting reads every index record, so it is done only
+// when ActiveMsgs differs from the number of records. An index that ends
+// inside a record is a writer's record cut short when the count does not
+// include it (it is written over); when the count does, the index has lost
+// a stored message's record, and the base is refused.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,8 +50,11 @@ class JamArea : public LockedBase {
   // progress) gets its base header, when the base holds nothing else.
   // REQUIRES: the lock is held.
   Status completeEmptyHeader();
-  // Reads and checks what an append relies on. REQUIRES: the lock is held.
-  Result<JamBaseState> readCheckedState();
+  // Reads and checks what an append relies on; with `locked`, repairs the
+  // count a killed writer left short.
+  Result<JamBaseState> readCheckedState(bool locked);
+  // Writes ActiveMsgs = `active` (and ModCounter + 1). REQUIRES: the lock.
+  Status repairCount(JamBaseState& state, std::uint64_t active);
 };
 
 const BaseKind& jamBaseKind();

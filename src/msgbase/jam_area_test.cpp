@@ -160,6 +160,49 @@ TEST_F(JamAreaTest, NumbersFollowBaseMsgNumAndDeletedMessagesAreNotShown) {
             42u);  // MessageNumber
 }
 
+// A writer killed between its index write and its count write leaves
+// ActiveMsgs one short; opening the base for an append sets it to the
+// messages the index holds (deleted ones left out), and ModCounter + 1. A
+// count above that is another program's and is left alone.
+TEST_F(JamAreaTest, ACountLeftShortIsRepairedWhenTheBaseIsOpened) {
+  struct Case {
+    const char* what;
+    std::uint32_t activeMsgs;
+    bool firstDeleted;
+    std::uint32_t repaired;
+  };
+  const Case cases[] = {
+      {"one short", 2, false, 3},
+      {"one short, the first deleted", 1, true, 2},
+      {"none counted", 0, false, 3},
+      {"above the messages", 7, false, 7},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = tmp / ("echo" + std::to_string(n++));
+    for (const char* to : {"All", "Sysop", "John Doe"}) ASSERT_TRUE(store(name, exampleHeader(to)));
+    std::string jhr = test::readFile(name + ".jhr");
+    auto* p = reinterpret_cast<std::uint8_t*>(jhr.data());
+    const std::uint32_t modCounter = getU32(p + 8);
+    putU32(p + 12, c.activeMsgs);
+    if (c.firstDeleted) putU32(p + 1024 + 52, 0x81000001);
+    test::writeFile(name + ".jhr", jhr);
+    std::vector<StoredMessage> before = readBack(name);
+
+    auto area = base.openArea(name, OpenMode::CreateIfNeeded, AreaType::Jam);
+    ASSERT_TRUE(area) << c.what << ": " << area.status().message();
+    (*area)->close();
+    std::string after = test::readFile(name + ".jhr");
+    const auto* q = reinterpret_cast<const std::uint8_t*>(after.data());
+    EXPECT_EQ(getU32(q + 12), c.repaired) << c.what;
+    EXPECT_EQ(getU32(q + 8), c.repaired != c.activeMsgs ? modCounter + 1 : modCounter) << c.what;
+    EXPECT_EQ(after.substr(16), jhr.substr(16)) << c.what;
+    std::vector<StoredMessage> messages = readBack(name);
+    ASSERT_EQ(messages.size(), before.size()) << c.what;
+    for (std::size_t i = 0; i < messages.size(); ++i) EXPECT_EQ(messages[i].text, before[i].text);
+  }
+}
+
 TEST_F(JamAreaTest, MissingFilesAreAddedOnlyWhileTheBaseHoldsNoMessage) {
   // Creations cut short.
   const std::string headerOnly = tmp / "h";

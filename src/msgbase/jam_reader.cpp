@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "msgbase/area_reader.h"
@@ -12,6 +13,9 @@
 namespace heraldo {
 namespace {
 
+// Index records read at a time: 32 KiB.
+constexpr std::uint64_t kRecordsPerRead = 4096;
+
 // Opens one of the base's three files and takes its size.
 bool openForReading(SharedFile& file, const std::string& path, std::uint64_t& size, ReadProblem& problem) {
   if (!file.open(path, SharedFile::Mode::Read)) return problem.cannotOpen(path, file.lastError());
@@ -22,10 +26,9 @@ class JamReader {
  public:
   explicit JamReader(const std::string& name) : problem_("JAM base " + name), files_(jamFileNames(name)) {}
 
-  Result<std::vector<StoredMessage>> read() {
-    std::vector<StoredMessage> messages;
-    if (!(openFiles() && readBaseHeader() && readMessages(messages))) return problem_.failure();
-    return messages;
+  Status visit(const MessageVisitor& visitor) {
+    if (!(openFiles() && readBaseHeader() && readMessages(visitor))) return problem_.failure();
+    return Status::ok();
   }
 
  private:
@@ -44,21 +47,30 @@ class JamReader {
     return true;
   }
 
-  bool readMessages(std::vector<StoredMessage>& messages) {
+  bool readMessages(const MessageVisitor& visitor) {
     const std::uint64_t records = indexSize_ / kJamIndexRecordSize;
-    std::vector<std::uint8_t> index(records * kJamIndexRecordSize);
-    if (!index.empty() && !index_.readAt(0, index.data(), index.size()))
-      return problem_.damaged("index file cut short");
-    for (std::uint64_t i = 0; i < records; ++i) {
-      JamIndexRecord record = decodeJamIndexRecord(index.data() + i * kJamIndexRecordSize);
-      if (record.holdsNoMessage()) continue;
-      if (!readMessage(i, record.headerOffset, messages)) return false;
+    std::vector<std::uint8_t> index;
+    std::uint64_t active = 0;
+    for (std::uint64_t first = 0; first < records; first += kRecordsPerRead) {
+      const std::uint64_t count = std::min(kRecordsPerRead, records - first);
+      index.resize(count * kJamIndexRecordSize);
+      if (!index_.readAt(first * kJamIndexRecordSize, index.data(), index.size()))
+        return problem_.damaged("index file cut short");
+      for (std::uint64_t i = 0; i < count; ++i) {
+        JamIndexRecord record = decodeJamIndexRecord(index.data() + i * kJamIndexRecordSize);
+        if (record.holdsNoMessage()) continue;
+        if (!readMessage(first + i, record.headerOffset, visitor, active)) return false;
+      }
     }
+    // A record cut short at the end is a writer's, stopped before it counted
+    // the message; when the count includes it, a stored message lost it.
+    if (indexSize_ % kJamIndexRecordSize != 0 && base_.activeMsgs > active)
+      return problem_.damaged("the index file ends inside the record of a message the base header counts");
     return true;
   }
 
-  bool readMessage(std::uint64_t position, std::uint32_t offset,
-                   std::vector<StoredMessage>& messages) {
+  bool readMessage(std::uint64_t position, std::uint32_t offset, const MessageVisitor& visitor,
+                   std::uint64_t& active) {
     const std::string which = "index record " + std::to_string(position) + " (header at offset " +
                               std::to_string(offset) + ")";
     std::uint8_t fixed[kJamMessageHeaderSize];
@@ -81,9 +93,11 @@ class JamReader {
     if (!text.empty() && !text_.readAt(header.offset, text.data(), text.size()))
       return problem_.damaged(which + ": text cannot be read");
     if (header.attribute & kJamAttrDeleted) return true;
+    ++active;
     const std::uint64_t number = base_.baseMsgNum + position;
-    messages.push_back(storedMessageOf(static_cast<std::uint32_t>(number), header, subfields,
-                                       std::move(text)));
+    StoredMessage message =
+        storedMessageOf(static_cast<std::uint32_t>(number), header, subfields, std::move(text));
+    visitor(message);
     return true;
   }
 
@@ -96,8 +110,15 @@ class JamReader {
 
 }  // namespace
 
+Status visitJamBase(std::string_view name, const MessageVisitor& visitor) {
+  return JamReader(std::string(name)).visit(visitor);
+}
+
 Result<std::vector<StoredMessage>> readJamBase(std::string_view name) {
-  return JamReader(std::string(name)).read();
+  std::vector<StoredMessage> messages;
+  Status read = visitJamBase(name, [&](StoredMessage& m) { messages.push_back(std::move(m)); });
+  if (!read) return read;
+  return messages;
 }
 
 }  // namespace heraldo

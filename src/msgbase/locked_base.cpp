@@ -1,6 +1,8 @@
 #include "msgbase/locked_base.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 
 #include "msgbase/failure.h"
 
@@ -45,33 +47,57 @@ LockedBase::LockedBase(std::string label, std::string name, std::vector<std::str
       lockPatience_(lockPatience) {}
 
 Status LockedBase::open() {
+  const auto start = std::chrono::steady_clock::now();
+  firstDeadline_ = start + lockPatience_;
   for (std::size_t i = 0; i < files_.size(); ++i) {
     if (!files_[i].open(paths_[i], SharedFile::Mode::ReadWrite))
       return baseFailure(failureText("cannot open " + paths_[i], files_[i].lastError()));
   }
   bool locked = files_[0].lockFirstByte(lockPatience_);
+  midway_ = false;
   Status sound = checkOnOpen(locked);
   if (locked) unlock();
+  // Another writer's message half written is waited for by "open message".
+  if (!sound && midway_) return Status::ok();
   return sound;
 }
 
 Result<std::unique_ptr<NewMessage>> LockedBase::openNewMessage() {
-  if (!files_[0].lockFirstByte(lockPatience_)) {
-    int error = files_[0].lastError();
-    return baseFailure(error == EAGAIN || error == EACCES
-                           ? label_ + " base " + name_ + " is locked by another program"
-                           : failureText("cannot lock " + label_ + " base " + name_, error));
-  }
-  Result<AppendPlanner> planner = prepareAppend();
-  if (!planner) {
+  using Clock = std::chrono::steady_clock;
+  // Looks again this often while another writer's message is half written.
+  constexpr auto kMidwayStep = std::chrono::milliseconds(50);
+  const Clock::time_point deadline = firstDeadline_.value_or(Clock::now() + lockPatience_);
+  firstDeadline_.reset();
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (!files_[0].lockFirstByte(std::max(left, std::chrono::milliseconds(0)))) {
+      int error = files_[0].lastError();
+      return baseFailure(error == EAGAIN || error == EACCES
+                             ? label_ + " base " + name_ + " is locked by another program"
+                             : failureText("cannot lock " + label_ + " base " + name_, error));
+    }
+    midway_ = false;
+    Result<AppendPlanner> planner = prepareAppend();
+    if (planner)
+      return std::unique_ptr<NewMessage>(
+          std::make_unique<AppendingMessage>(*this, std::move(*planner)));
     unlock();
-    return planner.status();
+    if (!midway_ || Clock::now() + kMidwayStep > deadline) return planner.status();
+    std::this_thread::sleep_for(kMidwayStep);
   }
-  return std::unique_ptr<NewMessage>(std::make_unique<AppendingMessage>(*this, std::move(*planner)));
 }
 
 Status LockedBase::damaged(const std::string& what) const {
   return baseFailure("damaged " + label_ + " base " + name_ + ": " + what);
+}
+
+Status LockedBase::anotherWriterMidway(const std::string& what) {
+  midway_ = true;
+  const long long tenths = lockPatience_.count() / 100;
+  const std::string waited = std::to_string(tenths / 10) +
+                             (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : std::string());
+  return baseFailure(label_ + " base " + name_ + ": " + what + "; waited " + waited +
+                     " s for the other program to finish it");
 }
 
 Result<std::vector<std::uint64_t>> LockedBase::fileSizes() {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,11 @@ class LockedBase : public Area {
   // the lock when it can be had, so that a base another writer is changing
   // at this moment is never taken for damage. (Without the lock the check
   // is made all the same; "open message" then fails on the lock.)
+  //
+  // The patience is one bound for the first message: the wait for the lock
+  // here and the waits of its "open message" (for the lock, and for another
+  // writer's message still being written) end together, `lockPatience`
+  // after the open began. Every later message waits `lockPatience` anew.
   Status open();
 
   // The check made when the base is opened; `locked` tells whether the lock
@@ -52,6 +58,11 @@ class LockedBase : public Area {
   const std::string& name() const { return name_; }
   // "damaged <label> base <name>: <what>".
   Status damaged(const std::string& what) const;
+  // A base that another program is writing a message into at this moment,
+  // outside the lock (`what` says how it looks): "open message" lets go of
+  // the lock and looks again until its patience is spent, and only then
+  // fails with this text.
+  Status anotherWriterMidway(const std::string& what);
   // The sizes of the files, in their order.
   Result<std::vector<std::uint64_t>> fileSizes();
 
@@ -67,6 +78,9 @@ class LockedBase : public Area {
   std::vector<std::string> paths_;
   std::vector<SharedFile> files_;
   std::chrono::milliseconds lockPatience_;
+  // When the first message's waits end (see open()); unset after it.
+  std::optional<std::chrono::steady_clock::time_point> firstDeadline_;
+  bool midway_ = false;  // the last check found another writer midway
 };
 
 }  // namespace heraldo

@@ -95,6 +95,9 @@ class MsgKind : public BaseKind {
   Result<std::vector<StoredMessage>> read(std::string_view name) const override {
     return readMsgArea(name);
   }
+  Status visit(std::string_view name, const MessageVisitor& visitor) const override {
+    return visitMsgArea(name, visitor);
+  }
 };
 
 }  // namespace

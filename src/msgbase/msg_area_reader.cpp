@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "msgbase/area_reader.h"
 #include "msgbase/control_info.h"
@@ -39,31 +40,40 @@ MessageHeader messageHeaderOf(const MsgFileHeader& m) {
 
 }  // namespace
 
-Result<std::vector<StoredMessage>> readMsgArea(std::string_view dirView) {
+Status visitMsgArea(std::string_view dirView, const MessageVisitor& visitor) {
   std::string dir(dirView);
   while (dir.size() > 1 && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
-  std::vector<StoredMessage> messages;
-  std::vector<std::string> names;
-  if (pathKind(dir) != PathKind::Directory || !listNames(dir, names))
-    return baseFailure(dir + " is not a readable directory");
-  std::vector<std::pair<std::uint64_t, std::string>> files;
-  for (const std::string& name : names) {
-    if (auto n = msgFileNumber(name)) files.emplace_back(*n, name);
-  }
-  std::sort(files.begin(), files.end());
-  for (const auto& [number, name] : files) {
-    std::string bytes;
-    if (!readWholeBinary(dir + "/" + name, bytes)) return baseFailure("cannot read " + dir + "/" + name);
-    if (bytes.size() < kMsgFileHeaderSize) continue;
+  if (pathKind(dir) != PathKind::Directory) return baseFailure(dir + " is not a readable directory");
+  Status failed = Status::ok();
+  std::string bytes;
+  auto readOne = [&](std::string_view name) {
+    std::optional<std::uint64_t> number = msgFileNumber(name);
+    if (!failed || !number) return;
+    const std::string path = dir + "/" + std::string(name);
+    if (!readWholeBinary(path, bytes)) {
+      failed = baseFailure("cannot read " + path);
+      return;
+    }
+    if (bytes.size() < kMsgFileHeaderSize) return;
     StoredMessage m;
-    m.number = static_cast<std::uint32_t>(number);
+    m.number = static_cast<std::uint32_t>(*number);
     m.header = messageHeaderOf(decodeMsgFileHeader(reinterpret_cast<const std::uint8_t*>(bytes.data())));
     std::string_view text(bytes);
     text = text.substr(kMsgFileHeaderSize);
     text = text.substr(0, text.find('\0'));
     splitLeadingKludges(text, m.control, m.text);
-    messages.push_back(std::move(m));
-  }
+    visitor(m);
+  };
+  if (!visitNames(dir, readOne)) return baseFailure(dir + " is not a readable directory");
+  return failed;
+}
+
+Result<std::vector<StoredMessage>> readMsgArea(std::string_view dir) {
+  std::vector<StoredMessage> messages;
+  Status read = visitMsgArea(dir, [&](StoredMessage& m) { messages.push_back(std::move(m)); });
+  if (!read) return read;
+  std::sort(messages.begin(), messages.end(),
+            [](const StoredMessage& a, const StoredMessage& b) { return a.number < b.number; });
   return messages;
 }
 

@@ -70,6 +70,9 @@ class SquishKind : public BaseKind {
   Result<std::vector<StoredMessage>> read(std::string_view name) const override {
     return readSquishBase(name);
   }
+  Status visit(std::string_view name, const MessageVisitor& visitor) const override {
+    return visitSquishBase(name, visitor);
+  }
 };
 
 }  // namespace
@@ -101,7 +104,7 @@ Result<AppendPlanner> SquishArea::prepareAppend() {
   Result<SquishBaseHeader> header = readCheckedHeader();
   if (!header) return header.status();
   std::string damage = squishTailDamage(file(kSquishDataFile), file(kSquishIndexFile), *header);
-  if (!damage.empty()) return damaged(damage);
+  if (!damage.empty()) return midwayOrDamaged(*header, damage);
   return AppendPlanner([base = *header](const MessageHeader& h, std::string_view control,
                                         std::string_view text) {
     return planSquishAppend(base, h, control, text);
@@ -112,14 +115,22 @@ Result<SquishBaseHeader> SquishArea::readCheckedHeader() {
   Result<std::vector<std::uint64_t>> sizes = fileSizes();
   if (!sizes) return sizes.status();
   const std::uint64_t dataSize = (*sizes)[kSquishDataFile], indexSize = (*sizes)[kSquishIndexFile];
+  indexSize_ = indexSize;
   std::uint8_t bytes[kSquishBaseHeaderSize];
   if (dataSize < kSquishBaseHeaderSize || !file(kSquishDataFile).readAt(0, bytes, sizeof bytes))
     return damaged("base header cut short");
   SquishBaseHeader header = decodeSquishBaseHeader(bytes);
   std::string damage = squishHeaderDamage(header, indexSize);
   if (damage.empty() && dataSize < header.endFrame) damage = "data file ends before its end of data";
-  if (!damage.empty()) return damaged(damage);
+  if (!damage.empty()) return midwayOrDamaged(header, damage);
   return header;
+}
+
+Status SquishArea::midwayOrDamaged(const SquishBaseHeader& header, const std::string& damage) {
+  if (squishMessageMidway(file(kSquishDataFile), file(kSquishIndexFile), header, indexSize_))
+    return anotherWriterMidway("message " + std::to_string(header.numMsg) +
+                               " is counted but not yet written (another program is writing it)");
+  return damaged(damage);
 }
 
 }  // namespace heraldo

@@ -35,6 +35,12 @@ class SquishArea : public LockedBase {
 
   // Reads the base header and checks it against both files.
   Result<SquishBaseHeader> readCheckedHeader();
+  // `damage` as found, unless the base is at the moment another MsgAPI
+  // writer leaves between counting a message and writing it
+  // (squishMessageMidway): that is waited for, not damage.
+  Status midwayOrDamaged(const SquishBaseHeader& header, const std::string& damage);
+
+  std::uint64_t indexSize_ = 0;  // as read by the last check
 };
 
 const BaseKind& squishBaseKind();

@@ -3,6 +3,9 @@
 // area_kinds_test.cpp.
 #include "msgbase/squish_area.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -10,6 +13,7 @@
 
 #include "msgbase/area_reader.h"
 #include "msgbase/squish_append.h"
+#include "platform/shared_file.h"
 #include "test_messages.h"
 #include "platform/byte_order.h"
 #include "test_support.h"
@@ -225,6 +229,70 @@ TEST_F(SquishAreaTest, HalfABaseIsCompletedOnlyWhenItHoldsNoMessage) {
   // The directory is not created.
   EXPECT_FALSE(store(tmp / "nodir/base"));
   EXPECT_FALSE(test::exists(tmp / "nodir"));
+}
+
+// Another MsgAPI program's "open message" counts the new message and gives
+// it an index record with offset 0 (or none yet) before its first write
+// brings the frame. Meeting that, the writer waits as for a lock: it goes on
+// once the other program has finished, and after its patience fails with a
+// text that says so, not "damaged", changing nothing.
+TEST_F(SquishAreaTest, AMessageAnotherWriterHasCountedButNotWrittenIsWaitedFor) {
+  for (bool recordWritten : {true, false}) {
+    const std::string name = tmp / (recordWritten ? "zero" : "none");
+    ASSERT_TRUE(store(name));
+    ASSERT_TRUE(store(name, exampleHeader("Sysop")));
+    const std::string sqd = test::readFile(name + ".sqd");
+    SquishBaseHeader before = decodeSquishBaseHeader(reinterpret_cast<const std::uint8_t*>(sqd.data()));
+    // The other writer's "open message".
+    SquishBaseHeader counted = before;
+    counted.numMsg = counted.highMsg = 3;
+    counted.uid += 1;
+    std::string midwaySqd = sqd;
+    SquishBaseHeaderBytes header = encodeSquishBaseHeader(counted);
+    midwaySqd.replace(0, header.size(), reinterpret_cast<const char*>(header.data()), header.size());
+    std::string midwaySqi = test::readFile(name + ".sqi");
+    if (recordWritten) midwaySqi += std::string(4, '\0') + std::string("\x03\0\0\0", 4) + std::string(4, '\0');
+    test::writeFile(name + ".sqd", midwaySqd);
+    test::writeFile(name + ".sqi", midwaySqi);
+
+    AreaOptions options;
+    options.lockPatience = std::chrono::milliseconds(300);
+    Status refused = test::storeMessage(base, name, AreaType::Squish, exampleHeader("Next"),
+                                        kExampleControl, kExampleText, options);
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.message().find("counted but not yet written"), std::string::npos) << refused.message();
+    EXPECT_EQ(refused.message().find("damaged"), std::string::npos) << refused.message();
+    EXPECT_NE(refused.message().find(name), std::string::npos) << refused.message();
+    EXPECT_EQ(test::readFile(name + ".sqd"), midwaySqd);
+    EXPECT_EQ(test::readFile(name + ".sqi"), midwaySqi);
+
+    // The other writer's first write comes a moment after the wait began
+    // (it takes the lock only for that write).
+    Result<std::vector<PlannedWrite>> plan =
+        planSquishAppend(before, exampleHeader("Other"), kExampleControl, "Theirs\r");
+    ASSERT_TRUE(plan);
+    pid_t pid = fork();
+    if (pid == 0) {
+      SharedFile files[2];
+      files[0].open(name + ".sqd", SharedFile::Mode::ReadWrite);
+      files[1].open(name + ".sqi", SharedFile::Mode::ReadWrite);
+      usleep(200 * 1000);
+      if (!files[0].lockFirstByte(std::chrono::milliseconds(5000))) _exit(1);
+      for (const PlannedWrite& w : *plan) files[w.file].writeAt(w.offset, w.bytes.data(), w.bytes.size());
+      _exit(0);
+    }
+    options.lockPatience = std::chrono::milliseconds(10000);
+    Status stored = test::storeMessage(base, name, AreaType::Squish, exampleHeader("Next"),
+                                       kExampleControl, kExampleText, options);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(stored) << stored.message();
+    std::vector<StoredMessage> messages = readBack(name);
+    ASSERT_EQ(messages.size(), 4u);
+    EXPECT_EQ(messages[2].header.to, "Other");
+    EXPECT_EQ(messages[3].header.to, "Next");
+  }
 }
 
 TEST(SquishAppendPlan, RefusesToGrowPastThirtyTwoBitOffsets) {

@@ -16,10 +16,9 @@ class SquishReader {
   explicit SquishReader(std::string_view name)
       : problem_("Squish base " + std::string(name)), files_(squishFileNames(name)) {}
 
-  Result<std::vector<StoredMessage>> read() {
-    std::vector<StoredMessage> messages;
-    if (!(openFiles() && readHeader() && walkChain() && readMessages(messages))) return problem_.failure();
-    return messages;
+  Status visit(const MessageVisitor& visitor) {
+    if (!(openFiles() && readHeader() && walkChain(visitor))) return problem_.failure();
+    return Status::ok();
   }
 
  private:
@@ -42,28 +41,28 @@ class SquishReader {
     return damage.empty() || problem_.damaged(damage);
   }
 
-  bool walkChain() {
-    std::string damage = squishChainDamage(data_, index_, header_, &frames_);
+  bool walkChain(const MessageVisitor& visitor) {
+    std::uint32_t number = 0;
+    std::string damage = squishChainDamage(data_, index_, header_, [&](const SquishChainFrame& f) {
+      return readMessage(f, ++number, visitor);
+    });
     return damage.empty() || problem_.damaged(damage);
   }
 
-  bool readMessages(std::vector<StoredMessage>& messages) {
-    std::uint32_t number = 0;
-    for (const SquishChainFrame& f : frames_) {
-      std::vector<std::uint8_t> data(f.header.msgLength);
-      if (!data_.readAt(f.offset + kSquishFrameHeaderSize, data.data(), data.size()))
-        return problem_.damaged("frame at offset " + std::to_string(f.offset) + " cut short");
-      StoredMessage m;
-      m.number = ++number;
-      m.header = decodeMessageHeader(data.data());
-      const char* control = reinterpret_cast<const char*>(data.data()) + kMessageHeaderSize;
-      std::string_view block(control, f.header.controlLength);
-      m.control.assign(block.substr(0, block.find('\0')));
-      m.text.assign(control + f.header.controlLength,
-                    f.header.msgLength - kMessageHeaderSize - f.header.controlLength);
-      messages.push_back(std::move(m));
-    }
-    return true;
+  std::string readMessage(const SquishChainFrame& f, std::uint32_t number, const MessageVisitor& visitor) {
+    frameBytes_.resize(f.header.msgLength);
+    if (!data_.readAt(f.offset + kSquishFrameHeaderSize, frameBytes_.data(), frameBytes_.size()))
+      return "frame at offset " + std::to_string(f.offset) + " cut short";
+    StoredMessage m;
+    m.number = number;
+    m.header = decodeMessageHeader(frameBytes_.data());
+    const char* control = reinterpret_cast<const char*>(frameBytes_.data()) + kMessageHeaderSize;
+    std::string_view block(control, f.header.controlLength);
+    m.control.assign(block.substr(0, block.find('\0')));
+    m.text.assign(control + f.header.controlLength,
+                  f.header.msgLength - kMessageHeaderSize - f.header.controlLength);
+    visitor(m);
+    return {};
   }
 
   ReadProblem problem_;
@@ -71,13 +70,20 @@ class SquishReader {
   SharedFile data_, index_;
   std::uint64_t dataSize_ = 0, indexSize_ = 0;
   SquishBaseHeader header_;
-  std::vector<SquishChainFrame> frames_;
+  std::vector<std::uint8_t> frameBytes_;  // the frame being read
 };
 
 }  // namespace
 
+Status visitSquishBase(std::string_view name, const MessageVisitor& visitor) {
+  return SquishReader(name).visit(visitor);
+}
+
 Result<std::vector<StoredMessage>> readSquishBase(std::string_view name) {
-  return SquishReader(name).read();
+  std::vector<StoredMessage> messages;
+  Status read = visitSquishBase(name, [&](StoredMessage& m) { messages.push_back(std::move(m)); });
+  if (!read) return read;
+  return messages;
 }
 
 }  // namespace heraldo

@@ -70,4 +70,23 @@ std::string squishTailDamage(SharedFile& data, SharedFile& index, const SquishBa
   return damage;
 }
 
+bool squishMessageMidway(SharedFile& data, SharedFile& index, const SquishBaseHeader& header,
+                         std::uint64_t indexBytes) {
+  if (header.numMsg == 0 || header.numMsg != header.highMsg) return false;
+  const std::uint64_t recordAt = static_cast<std::uint64_t>(header.numMsg - 1) * kSquishIndexRecordSize;
+  if (indexBytes >= recordAt + kSquishIndexRecordSize) {
+    std::uint8_t bytes[kSquishIndexRecordSize];
+    if (!index.readAt(recordAt, bytes, sizeof bytes) || decodeSquishIndexRecord(bytes).frameOffset != 0)
+      return false;
+  } else if (indexBytes < recordAt) {
+    return false;
+  }
+  // The base as it was before the new message was counted.
+  SquishBaseHeader before = header;
+  before.numMsg -= 1;
+  before.highMsg -= 1;
+  return squishHeaderDamage(before, indexBytes).empty() &&
+         squishTailDamage(data, index, before).empty();
+}
+
 }  // namespace heraldo

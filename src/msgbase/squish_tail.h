@@ -13,6 +13,7 @@
 // before the last two messages) does not make an append unsafe: the append
 // neither reads nor changes it. Only the whole-base check of squish_chain.h,
 // which the reader and msgdump make, finds it.
+#include <cstdint>
 #include <string>
 
 #include "msgbase/squish_base_header.h"
@@ -22,5 +23,14 @@ namespace heraldo {
 
 // Empty when an append to this base is safe; else what is wrong.
 std::string squishTailDamage(SharedFile& data, SharedFile& index, const SquishBaseHeader& header);
+
+// Whether the base is at the moment a MsgAPI writer leaves it between
+// "open message" and its first write: num_msg already counts the new
+// message, whose index record is still missing or has offset 0 and whose
+// frame is not written, while the base up to the message before is sound.
+// Such a base is not damaged: its writer is still at work (or was stopped
+// there), and is waited for like a lock.
+bool squishMessageMidway(SharedFile& data, SharedFile& index, const SquishBaseHeader& header,
+                         std::uint64_t indexBytes);
 
 }  // namespace heraldo
