@@ -82,17 +82,23 @@ TEST(HeraldowRepair, ARepeatedDeliveryRepairsEveryStateAKillLeaves) {
   for (const KillState& state : states) {
     test::TempDir tmp;
     const std::string area = state.areaPath.substr(1);
-    if (state.deliveredBefore) ASSERT_EQ(deliver(tmp, state.areaPath, false).status, 0) << state.what;
+    if (state.deliveredBefore) {
+      ASSERT_EQ(deliver(tmp, state.areaPath, false).status, 0) << state.what;
+    }
     state.leave(tmp);
 
     test::RunResult again = deliver(tmp, state.areaPath, true);
     EXPECT_EQ(again.status, 0) << state.what << ": " << again.errors;
     EXPECT_EQ(again.output, state.storedAgain ? writtenLine(area) : kAlready + area + "\n") << state.what;
     std::vector<StoredMessage> messages;
-    ASSERT_TRUE(test::readArea(state.type, tmp / area, messages)) << state.what;
-    ASSERT_EQ(messages.size(), 1u) << state.what;
-    EXPECT_EQ(messages[0].text, kText) << state.what;
-    if (state.type == AreaType::Jam) EXPECT_EQ(activeMsgs(tmp / "jam.jhr"), 1u) << state.what;
+    EXPECT_TRUE(test::readArea(state.type, tmp / area, messages)) << state.what;
+    EXPECT_EQ(messages.size(), 1u) << state.what;
+    if (!messages.empty()) {
+      EXPECT_EQ(messages[0].text, kText) << state.what;
+    }
+    if (state.type == AreaType::Jam) {
+      EXPECT_EQ(activeMsgs(tmp / "jam.jhr"), 1u) << state.what;
+    }
   }
 }
 
