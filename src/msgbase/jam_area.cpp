@@ -2,6 +2,7 @@
 
 #include "msgbase/base_files.h"
 #include "msgbase/failure.h"
+#include "msgbase/jam_counts_seen.h"
 #include "msgbase/jam_date.h"
 #include "msgbase/jam_index.h"
 #include "msgbase/jam_message_header.h"
@@ -126,9 +127,16 @@ Result<AppendPlanner> JamArea::prepareAppend() {
   if (Status completed = completeEmptyHeader(); !completed) return completed;
   Result<JamBaseState> state = readCheckedState(true);
   if (!state) return state.status();
-  return AppendPlanner([state = *state](const MessageHeader& header, std::string_view control,
-                                        std::string_view text) {
-    return planJamAppend(state, jamMessageOf(header, control), text);
+  const std::string headerPath = path(kJamHeaderFile);
+  return AppendPlanner([state = *state, headerPath](const MessageHeader& header,
+                                                    std::string_view control, std::string_view text) {
+    Result<std::vector<PlannedWrite>> plan = planJamAppend(state, jamMessageOf(header, control), text);
+    // The count as the append leaves it: right, as it was right before.
+    JamBaseHeader after = state.header;
+    after.modCounter += 1;
+    after.activeMsgs += 1;
+    if (plan) rememberJamCount(headerPath, after, state.indexFileSize / kJamIndexRecordSize + 1);
+    return plan;
   });
 }
 
@@ -161,12 +169,16 @@ Result<JamBaseState> JamArea::readCheckedState(bool locked) {
   const std::uint64_t records = state.indexFileSize / kJamIndexRecordSize;
   const bool recordCutShort = state.indexFileSize % kJamIndexRecordSize != 0;
   if (!recordCutShort && state.header.activeMsgs == records) return state;
+  const std::string& headerPath = path(kJamHeaderFile);
+  if (jamCountSeen(headerPath, state.header, records)) return state;
   const std::uint64_t active = jamActiveMessages(files);
   if (recordCutShort && state.header.activeMsgs > active)
     return damaged("the index file ends inside the record of a message the base header counts");
-  if (locked && active > state.header.activeMsgs) {
+  if (!locked) return state;
+  if (active > state.header.activeMsgs) {
     if (Status repaired = repairCount(state, active); !repaired) return repaired;
   }
+  rememberJamCount(headerPath, state.header, records);
   return state;
 }
 
