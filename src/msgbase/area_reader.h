@@ -40,7 +40,9 @@ Status visitMsgArea(std::string_view dir, const MessageVisitor& visitor);
 // The messages of a Squish base in number order. The base is checked as a
 // whole first: header, the frame chain from begin_frame (links both ways,
 // num_msg frames ending at last_frame) and the index records pointing at the
-// chain's frames. Any fault refuses the base.
+// chain's frames. Any fault refuses the base. A message another program has
+// counted but not yet written (squish_tail.h) is not read: the base is read
+// as it was before it.
 Result<std::vector<StoredMessage>> readSquishBase(std::string_view name);
 Status visitSquishBase(std::string_view name, const MessageVisitor& visitor);
 

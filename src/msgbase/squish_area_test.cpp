@@ -254,6 +254,8 @@ TEST_F(SquishAreaTest, AMessageAnotherWriterHasCountedButNotWrittenIsWaitedFor) 
     if (recordWritten) midwaySqi += std::string(4, '\0') + std::string("\x03\0\0\0", 4) + std::string(4, '\0');
     test::writeFile(name + ".sqd", midwaySqd);
     test::writeFile(name + ".sqi", midwaySqi);
+    // Readers see the base as it was before the other writer's message.
+    EXPECT_EQ(readBack(name).size(), 2u);
 
     AreaOptions options;
     options.lockPatience = std::chrono::milliseconds(300);

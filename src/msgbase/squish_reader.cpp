@@ -6,6 +6,7 @@
 #include "msgbase/squish_chain.h"
 #include "msgbase/squish_frame_header.h"
 #include "msgbase/squish_names.h"
+#include "msgbase/squish_tail.h"
 #include "platform/shared_file.h"
 
 namespace heraldo {
@@ -36,6 +37,12 @@ class SquishReader {
     if (dataSize_ < sizeof bytes || !data_.readAt(0, bytes, sizeof bytes))
       return problem_.damaged("base header cut short");
     header_ = decodeSquishBaseHeader(bytes);
+    // Another program's message counted but not yet written is not there
+    // yet: the base is read as it was before it.
+    if (squishMessageMidway(data_, index_, header_, indexSize_)) {
+      header_.numMsg -= 1;
+      header_.highMsg -= 1;
+    }
     std::string damage = squishHeaderDamage(header_, indexSize_);
     if (damage.empty() && dataSize_ < header_.endFrame) damage = "data file ends before its end of data";
     return damage.empty() || problem_.damaged(damage);
