@@ -3,12 +3,18 @@
 // the lock and stores (or skips) each message once.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <functional>
 
 #include "handoff_test_files.h"
+#include "heraldow/message_from_record.h"
 #include "msgbase/area_reader.h"
 #include "msgbase/jam_base_header.h"
+#include "msgbase/squish_append.h"
 #include "msgbase/squish_base_header.h"
+#include "platform/shared_file.h"
 #include "platform/byte_order.h"
 #include "test_messages.h"
 #include "test_support.h"
@@ -100,6 +106,57 @@ TEST(HeraldowRepair, ARepeatedDeliveryRepairsEveryStateAKillLeaves) {
       EXPECT_EQ(activeMsgs(tmp / "jam.jhr"), 1u) << state.what;
     }
   }
+}
+
+// Another MsgAPI program has counted a message in the Squish base but not
+// yet written it when a repeated delivery comes: heraldow reads the base as
+// it was, waits for the other program as for a lock, then stores its own.
+TEST(HeraldowRepair, ASquishMessageAnotherProgramIsWritingIsWaitedFor) {
+  test::TempDir tmp;
+  ASSERT_EQ(deliver(tmp, "$sq", false).status, 0);
+  const std::string sqd = test::readFile(tmp / "sq.sqd");
+  const SquishBaseHeader before = decodeSquishBaseHeader(reinterpret_cast<const std::uint8_t*>(sqd.data()));
+  SquishBaseHeader counted = before;
+  counted.numMsg = counted.highMsg = 2;
+  counted.uid += 1;
+  SquishBaseHeaderBytes header = encodeSquishBaseHeader(counted);
+  std::string midway = sqd;
+  midway.replace(0, header.size(), reinterpret_cast<const char*>(header.data()), header.size());
+  test::writeFile(tmp / "sq.sqd", midway);
+  test::writeFile(tmp / "sq.sqi", test::readFile(tmp / "sq.sqi") + std::string(4, '\0') +
+                                      std::string("\x02\0\0\0", 4) + std::string(4, '\0'));
+
+  MessageHeader theirs = headerRecordOf(exampleRecord("$sq", "Their message"));
+  Result<std::vector<PlannedWrite>> plan =
+      planSquishAppend(before, theirs, "\x01MSGID: 2:244/1 00000001" + std::string(1, '\0'), "Theirs\r");
+  ASSERT_TRUE(plan);
+  pid_t pid = fork();
+  if (pid == 0) {  // the other program's first write, a moment later
+    SharedFile files[2];
+    files[0].open(tmp / "sq.sqd", SharedFile::Mode::ReadWrite);
+    files[1].open(tmp / "sq.sqi", SharedFile::Mode::ReadWrite);
+    usleep(300 * 1000);
+    if (!files[0].lockFirstByte(std::chrono::milliseconds(4000))) _exit(1);
+    for (const PlannedWrite& w : *plan) files[w.file].writeAt(w.offset, w.bytes.data(), w.bytes.size());
+    _exit(0);
+  }
+  HandoffRecord second = exampleRecord("$sq", "Second");
+  second.control = "\x01MSGID: 2:244/1234 00000002\x01PID: Heraldo/2 v0.28b";
+  test::writeFile(tmp / "handoff.tmp", handoffMessage(exampleRecord("$sq"), kText) + handoffMessage(second, kText));
+  test::RunOptions options;
+  options.cwd = tmp.path();
+  options.timeoutSeconds = 60;
+  test::RunResult again = test::runProgram(test::heraldowExe(), {"--skip-stored", "handoff.tmp"}, options);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(again.status, 0) << again.errors;
+  EXPECT_EQ(again.output, kAlready + "sq\n" + writtenLine("sq"));
+  std::vector<StoredMessage> messages;
+  ASSERT_TRUE(test::readArea(AreaType::Squish, tmp / "sq", messages));
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[1].header.subject, "Their message");
+  EXPECT_EQ(messages[2].header.subject, "Second");
 }
 
 }  // namespace
