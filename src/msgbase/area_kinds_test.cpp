@@ -124,6 +124,7 @@ struct JamKindTraits {
         {"index cut inside a counted message's record", ".jdx", 12, ""},
         {"first record points past the header file", ".jdx", 4, u32(99999)},
         {"first record points at no header", ".jdx", 4, u32(1100)},
+        {"index extended by a record pointing nowhere", ".jdx", 16, u32(0x12345678) + u32(99999)},
     };
   }
   static Result<std::vector<PlannedWrite>> planThird(const std::string& name) {
