@@ -202,9 +202,10 @@ area_board() {
   run_in "$board" env PATH=/nonexistent "$work/no-heraldow/heraldo" announce > "$board.out0" 2>&1
   echo $?
 }
-says() {  # the lines of a run's output about the queue, indented
-  LC_ALL=C grep -a -q -i -E "queue|wait|aside|area|deliver" "$1" || echo "        (nothing about it)"
-  LC_ALL=C grep -a -i -E "queue|wait|aside|area|deliver" "$1" | LC_ALL=C grep -a -v $'^\xfe' | sed 's/^/        /' | head -8
+says() {  # the lines of a run's output about the queue and the areas written, indented
+  local pattern="queue|wait|aside|deliver|written|define|area"
+  LC_ALL=C grep -a -i -E "$pattern" "$1" | LC_ALL=C grep -a -v -E "Files? announced \(total" |
+    sed 's/^\xfe //; s/^/        /' | head -8 | grep . || echo "        (nothing about it)"
 }
 echo "2. Area lines changed while an announcement waits (heraldow not found on the first run)"
 
@@ -242,11 +243,11 @@ done
 read -r two_sq_lost two_sq_doubled < <(count_in "$board.two" "$board/sq/base")
 read -r one_lost one_doubled one_sq_lost _ < <(count_in "$board.one" "$board/msg" "$board/sq/base" | tr '\n' ' ')
 two=$(wc -l < "$board.two"); one=$(wc -l < "$board.one")
-aside=$(find "$board" -newer "$board.out0" -type f \( -iname '*.bad' -o -ipath '*aside*' -o -ipath '*orphan*' \) | sed "s|$board/||" | tr '\n' ' ')
+aside=$(cd "$board/fb" && ls -A | grep -v -i -E '^(FILEBASE\..*|HERALDO\.LCK|N?TEMP\.INF)$' | tr '\n' ' ')
 echo "   the *.MSG area's line removed: first run status $status0, three runs after it (heraldow found) status$statuses"
 echo "     area two's $two files in its Squish base: $((two - two_sq_lost)) once or more, $two_sq_doubled extra"
 echo "     area one's $one files (their area gone): in the removed *.MSG area $((one - one_lost)), in the Squish base $((one - one_sq_lost))"
-echo "     files set aside: ${aside:-none found}; the first of the three runs said:"
+echo "     FilebaseDir holds besides the snapshots: ${aside:-nothing}; the first of the three runs said:"
 says "$board.out1"
 if [ $((two - two_sq_lost)) -eq "$two" ] && [ "$two_sq_doubled" -eq 0 ] && [ $((one - one_sq_lost)) -eq 0 ]; then
   echo "     => the area still defined got each of its files once"
@@ -279,7 +280,7 @@ for trial in $(seq 0 $((kill_trials - 1))); do
   kind=$((trial % 4))
   board_py batch "$board" "$tag" "$files" >> "$work/kill.names"
   rm -f "$board/toss.log"  # the tosser took the list of the last trial
-  if [ "$kind" -eq 2 ]; then limit=$((span / 2)); else limit=$span; fi
+  if [ "$kind" -eq 2 ]; then limit=$((span / 4)); else limit=$span; fi
   wait_for=$(delay $((seed * 7000 + trial)) 0 "$limit")
   (cd "$board" && exec setsid "$build/heraldo" announce > /dev/null 2>&1) &
   pid=$!; started+=("$pid")
