@@ -118,6 +118,11 @@ def snapshot_seeds():
     seed("snapshot", "partial_tail", bytes([3]) + records + b"PARTIAL")
     seed("snapshot", "name_without_nul", bytes([1]) + b"N" * 23)
     seed("snapshot", "empty", bytes([1]))
+    # A long name in the hashed form beside one cut to 12 characters by an
+    # earlier version; the names to append come out long.
+    long_names = snapshot_record("LON~D8F51410", 10, 0x5863, 0x6000) + \
+        snapshot_record("LONGFILENAME", 10, 0x5863, 0x6000)
+    seed("snapshot", "long_names", bytes([4]) + long_names)
 
 
 def handoff_record(area, subject="New files", control=None):

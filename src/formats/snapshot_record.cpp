@@ -7,8 +7,32 @@
 
 namespace heraldo {
 
+namespace {
+
+constexpr std::size_t kNameLimit = kSnapshotNameWidth - 1;  // 12
+constexpr std::size_t kHashedPrefix = 3;
+
+std::uint32_t nameHash(std::string_view upperName) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a, 64-bit
+  for (char c : upperName) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ull;
+  }
+  return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
+
+}  // namespace
+
 std::string snapshotName(std::string_view fileName) {
-  return upperCase(fileName.substr(0, kSnapshotNameWidth - 1));
+  std::string upper = upperCase(fileName);
+  if (upper.size() <= kNameLimit) return upper;
+  char hashed[kNameLimit + 1];
+  std::snprintf(hashed, sizeof hashed, "~%08X", static_cast<unsigned>(nameHash(upper)));
+  return upper.substr(0, kHashedPrefix) + hashed;
+}
+
+std::string truncatedSnapshotName(std::string_view fileName) {
+  return upperCase(fileName.substr(0, kNameLimit));
 }
 
 void encodeSnapshotRecord(const SnapshotRecord& record, std::uint8_t* out) {

@@ -82,7 +82,7 @@ class AreaScan {
 
   Status scanFile(const FoundFile& found) {
     const SnapshotRecord record{snapshotName(found.name), found.size, found.dosDate, found.dosTime};
-    if (announcing() && isKnown(record)) return Status::ok();
+    if (announcing() && isKnown(found, record)) return Status::ok();
     if (!filesBbs_.loaded()) {
       Status read = filesBbs_.read(areaFilesList(area_, config_.loradir));
       if (read.code() == kErrFilesBbsMissing) reportError(read);  // the table stays empty
@@ -117,8 +117,8 @@ class AreaScan {
     return Status::ok();
   }
 
-  bool isKnown(const SnapshotRecord& record) const {
-    return snapshot_.knows(record) || newFiles_->holds(area_.areaNumber, record);
+  bool isKnown(const FoundFile& found, const SnapshotRecord& record) const {
+    return snapshot_.knowsFound(found) || newFiles_->holds(area_.areaNumber, record);
   }
 
   // With counters off the list's description has lost its counter field

@@ -129,14 +129,48 @@ TEST_F(AreaScanTest, AnnounceWritesEachNewDescribedFileOnce) {
 }
 
 TEST_F(AreaScanTest, SnapshotAppendsAreSeenByLaterEntriesOfTheSameScan) {
-  // Both long names are known by their first 12 characters.
-  filesBbs("longfilename_a.zip first\r\nlongfilename_b.zip second\r\n");
-  file("longfilename_a.zip", 10);
-  file("longfilename_b.zip", 10);
+  // Two names that differ in case only have one snapshot name.
+  filesBbs("GAME.ZIP first\r\n");
+  file("GAME.ZIP", 10);
+  file("game.zip", 10);
   ScanOutput out = scan(RunMode::Announce);
   EXPECT_EQ(out.result.written, 1u);
-  EXPECT_NE(out.tempInf.find("LONGFILENAME_A.ZIP   10b01-03-124  first\r\n"), std::string::npos);
+  EXPECT_NE(out.tempInf.find("GAME.ZIP       10b01-03-124  first\r\n"), std::string::npos);
   EXPECT_EQ(snapshot().size(), 23u);
+}
+
+TEST_F(AreaScanTest, LongNamesSharingTwelveCharactersAreEachAnnouncedOnce) {
+  filesBbs("longfilename_a.zip first\r\nlongfilename_b.zip second\r\n");
+  file("longfilename_a.zip", 10);
+  ScanOutput first = scan(RunMode::Announce);
+  EXPECT_EQ(first.result.written, 1u);
+  file("longfilename_b.zip", 10);  // the same size and time, added later
+  ScanOutput second = scan(RunMode::Announce);
+  EXPECT_EQ(second.result.written, 1u);
+  EXPECT_NE(second.tempInf.find("LONGFILENAME_B.ZIP   10b01-03-124  second\r\n"), std::string::npos);
+  EXPECT_EQ(snapshot().size(), 2 * 23u);
+  EXPECT_EQ(scan(RunMode::Announce).result.written, 0u);
+}
+
+// An area whose snapshot an earlier version wrote, long names cut to 12
+// characters: none of its files is new after the upgrade.
+TEST_F(AreaScanTest, LongNamesInASnapshotOfEarlierVersionsAreNotAnnouncedAgain) {
+  filesBbs("longfilename_a.zip first\r\nlongfilename_b.zip second\r\nGAME.ZIP third\r\n");
+  for (const char* name : {"longfilename_a.zip", "longfilename_b.zip", "GAME.ZIP"}) file(name, 10);
+  std::string old;
+  for (const FoundFile& found : findNormalFiles(dir_ / "files/")) {
+    std::uint8_t bytes[kSnapshotRecordSize];
+    encodeSnapshotRecord({truncatedSnapshotName(found.name), found.size, found.dosDate, found.dosTime}, bytes);
+    old.append(reinterpret_cast<char*>(bytes), sizeof bytes);
+  }
+  test::writeFile(dir_ / "fb/FILEBASE.001", old);
+  EXPECT_EQ(scan(RunMode::Announce).result.written, 0u);
+  EXPECT_EQ(snapshot(), old);
+
+  file("longfilename_a.zip", 11);  // changed: new as ever
+  ScanOutput out = scan(RunMode::Announce);
+  EXPECT_EQ(out.result.written, 1u);
+  EXPECT_NE(out.tempInf.find("LONGFILENAME_A.ZIP   11b01-03-124  first\r\n"), std::string::npos);
 }
 
 TEST_F(AreaScanTest, FilelistMarksRecentFilesByTheDayNumberRule) {

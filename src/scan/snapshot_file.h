@@ -24,6 +24,9 @@ class SnapshotFile {
   bool damaged() const { return damaged_; }
   // The known test (known_files.h) over the records read and appended.
   bool knows(const SnapshotRecord& file) const { return known_.knows(file); }
+  // The same for a file found in the area, by its whole name: long names
+  // are known in the hashed form and in the form earlier versions wrote.
+  bool knowsFound(const FoundFile& file) const { return known_.knowsFound(file); }
   // Appends right after the last whole record, so a damaged tail never
   // shifts later records. False when the write failed.
   bool append(const SnapshotRecord& record);

@@ -6,7 +6,9 @@
 // damaged and left unchanged; otherwise every whole record is known and a damaged tail is no record; the
 // appended records start at the record boundary (the tail is overwritten),
 // so after reopening the old records are byte for byte as they were, the
-// new ones follow in order, and all of them are known.
+// new ones follow in order, and all of them are known, the files they were
+// made of too (by their whole names, long ones included). A long name is
+// known by a record of its first 12 characters, as earlier versions wrote.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,20 +27,23 @@ const std::string& scratchFile() { return heraldo::fuzz::scratchFile("snapshot")
 
 using heraldo::fuzz::readBytes;
 
-// A file as the directory search finds it: a host name never holds a NUL.
-heraldo::SnapshotRecord foundFile(const std::uint8_t* data, std::size_t size, std::size_t k) {
-  heraldo::SnapshotRecord record;
-  std::string name;
+// A file as the directory search finds it: a host name never holds a NUL
+// or a '/'; up to 20 characters, so long names come up.
+heraldo::FoundFile foundFile(const std::uint8_t* data, std::size_t size, std::size_t k) {
+  heraldo::FoundFile file;
   for (std::size_t i = 0; i < 20 && k * 7 + i < size; ++i) {
     char c = static_cast<char>(data[k * 7 + i]);
-    if (c != '\0' && c != '/') name += c;
+    if (c != '\0' && c != '/') file.name += c;
   }
-  if (name.empty()) name = "F" + std::to_string(k);
-  record.name = heraldo::snapshotName(name);
-  record.size = static_cast<std::uint32_t>(k * 1000003u);
-  record.dosDate = static_cast<std::uint16_t>(k * 31);
-  record.dosTime = static_cast<std::uint16_t>(k * 17);
-  return record;
+  if (file.name.empty()) file.name = "F" + std::to_string(k);
+  file.size = static_cast<std::uint32_t>(k * 1000003u);
+  file.dosDate = static_cast<std::uint16_t>(k * 31);
+  file.dosTime = static_cast<std::uint16_t>(k * 17);
+  return file;
+}
+
+heraldo::SnapshotRecord recordOf(const heraldo::FoundFile& file) {
+  return {heraldo::snapshotName(file.name), file.size, file.dosDate, file.dosTime};
 }
 
 }  // namespace
@@ -67,17 +72,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   std::vector<SnapshotRecord> appended;
+  std::vector<FoundFile> foundFiles;
   {
     SnapshotFile file;
     CHECK(file.open(path));
     CHECK(file.recordCount() == whole);
-    for (std::size_t i = 0; i < whole; ++i)
-      CHECK(file.knows(decodeSnapshotRecord(snapshot + i * kSnapshotRecordSize)));
+    for (std::size_t i = 0; i < whole; ++i) {
+      const SnapshotRecord old = decodeSnapshotRecord(snapshot + i * kSnapshotRecordSize);
+      CHECK(file.knows(old));
+      if (old.name.size() == kSnapshotNameWidth - 1)  // maybe a long name cut short
+        CHECK(file.knowsFound(FoundFile{old.name + "_LONGER", old.size, old.dosDate, old.dosTime}));
+    }
     for (std::size_t k = 0; k < toAppend; ++k) {
-      SnapshotRecord record = foundFile(snapshot, snapshotSize, k);
+      const FoundFile found = foundFile(snapshot, snapshotSize, k);
+      const SnapshotRecord record = recordOf(found);
+      std::uint8_t bytes[kSnapshotRecordSize];
+      encodeSnapshotRecord(record, bytes);
+      CHECK(isSoundSnapshotRecord(bytes));  // what a run writes, a run reads
       CHECK(file.append(record));
       CHECK(file.knows(record));  // later entries of the same scan see it
+      CHECK(file.knowsFound(found));
       appended.push_back(record);
+      foundFiles.push_back(found);
     }
     CHECK(file.close());
   }
@@ -97,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CHECK(read.name == appended[k].name && read.size == appended[k].size &&
           read.dosDate == appended[k].dosDate && read.dosTime == appended[k].dosTime);
     CHECK(reopened.knows(appended[k]));
+    CHECK(reopened.knowsFound(foundFiles[k]));
   }
   CHECK(reopened.close());
   return 0;

@@ -31,12 +31,39 @@ TEST(SnapshotRecord, LayoutByteByByte) {
   EXPECT_EQ(back.dosTime, 0x5A5B);
 }
 
-TEST(SnapshotRecord, LongNamesKeepTwelveCharacters) {
-  EXPECT_EQ(snapshotName("a_long_host_name.txt"), "A_LONG_HOST_");
+TEST(SnapshotRecord, NamesOfTwelveCharactersOrFewerAreKeptWhole) {
+  EXPECT_EQ(snapshotName("game.zip"), "GAME.ZIP");
+  EXPECT_EQ(snapshotName("abcdefgh.zip"), "ABCDEFGH.ZIP");
+  EXPECT_EQ(snapshotName("NO_DOT_12CHR"), "NO_DOT_12CHR");
+  EXPECT_EQ(snapshotName("a"), "A");
   std::uint8_t bytes[kSnapshotRecordSize];
   encodeSnapshotRecord(SnapshotRecord{"THIRTEEN_CHAR", 1, 2, 3}, bytes);  // never past the field
   EXPECT_EQ(bytes[12], 0);
   EXPECT_EQ(decodeSnapshotRecord(bytes).name, "THIRTEEN_CHA");
+}
+
+// The hashed form of a long name: 3 characters, '~', 8 hex digits of the
+// FNV-1a hash of the whole upper-cased name (values worked out by hand).
+TEST(SnapshotRecord, LongNamesTakeTheHashedForm) {
+  struct Case {
+    const char* name;
+    const char* recorded;
+  } cases[] = {{"a_long_host_name.txt", "A_L~F12E830A"},
+               {"THIRTEEN_CHAR", "THI~40EC66D6"},
+               {"thirteen_char", "THI~40EC66D6"},  // the case of the name does not count
+               {"longfilename_a.zip", "LON~D8F51410"},
+               {"longfilename_b.zip", "LON~548FAE8E"}};  // same first 12 characters, another name
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(snapshotName(c.name), c.recorded);
+    std::uint8_t bytes[kSnapshotRecordSize];
+    encodeSnapshotRecord(SnapshotRecord{snapshotName(c.name), 1, 2, 3}, bytes);
+    EXPECT_TRUE(isSoundSnapshotRecord(bytes));
+    EXPECT_EQ(decodeSnapshotRecord(bytes).name, c.recorded);
+  }
+  // What earlier versions recorded for a long name, still read.
+  EXPECT_EQ(truncatedSnapshotName("a_long_host_name.txt"), "A_LONG_HOST_");
+  EXPECT_EQ(truncatedSnapshotName("game.zip"), "GAME.ZIP");
 }
 
 class SnapshotFileTest : public ::testing::Test {
@@ -107,6 +134,48 @@ TEST_F(SnapshotFileTest, DamagedTailIsIgnoredAndOverwrittenByTheNextRecord) {
   ASSERT_TRUE(snapshot.open(path()));
   EXPECT_TRUE(snapshot.knows({"NEW.ZIP", 9, 9, 9}));
   EXPECT_FALSE(snapshot.knows({"TWO.ZIP", 1, 2, 3}));
+}
+
+FoundFile found(const std::string& name, std::uint32_t size = 5, std::uint16_t date = 1, std::uint16_t time = 1) {
+  return FoundFile{name, size, date, time};
+}
+
+TEST_F(SnapshotFileTest, LongNamesSharingTwelveCharactersAreToldApart) {
+  {
+    SnapshotFile snapshot;
+    ASSERT_TRUE(snapshot.open(path()));
+    ASSERT_TRUE(snapshot.append({snapshotName("longfilename_a.zip"), 5, 1, 1}));
+    ASSERT_TRUE(snapshot.close());
+  }
+  SnapshotFile snapshot;
+  ASSERT_TRUE(snapshot.open(path()));
+  EXPECT_TRUE(snapshot.knowsFound(found("longfilename_a.zip")));
+  EXPECT_TRUE(snapshot.knowsFound(found("LONGFILENAME_A.ZIP")));
+  EXPECT_FALSE(snapshot.knowsFound(found("longfilename_b.zip")));
+  EXPECT_FALSE(snapshot.knowsFound(found("longfilename_a.zip", 6)));
+  EXPECT_FALSE(snapshot.knowsFound(found("longfilename_.zip")));
+  EXPECT_FALSE(snapshot.knowsFound(found("longfilename")));
+}
+
+// A snapshot written before the hashed form holds long names by their first
+// 12 characters: the files it knows stay known, under the same stamp only.
+TEST_F(SnapshotFileTest, ASnapshotOfEarlierVersionsKeepsItsLongNamesKnown) {
+  std::uint8_t record[kSnapshotRecordSize];
+  std::string bytes;
+  for (const SnapshotRecord& r : {SnapshotRecord{"LONGFILENAME", 5, 1, 1}, SnapshotRecord{"GAME.ZIP", 7, 2, 2}}) {
+    encodeSnapshotRecord(r, record);
+    bytes.append(reinterpret_cast<char*>(record), sizeof record);
+  }
+  test::writeFile(path(), bytes);
+  SnapshotFile snapshot;
+  ASSERT_TRUE(snapshot.open(path()));
+  EXPECT_TRUE(snapshot.knowsFound(found("longfilename_a.zip")));
+  EXPECT_TRUE(snapshot.knowsFound(found("longfilename_b.zip")));  // the old record covers both
+  EXPECT_TRUE(snapshot.knowsFound(found("longfilename")));        // a 12-character name, as ever
+  EXPECT_TRUE(snapshot.knowsFound(found("game.zip", 7, 2, 2)));
+  EXPECT_FALSE(snapshot.knowsFound(found("longfilename_a.zip", 5, 1, 2)));
+  EXPECT_FALSE(snapshot.knowsFound(found("longfilenamX_a.zip")));
+  EXPECT_FALSE(snapshot.knowsFound(found("game.zip.old", 7, 2, 2)));
 }
 
 // Whole records that no run wrote mean the file is no snapshot any more:
