@@ -11,9 +11,14 @@
 namespace heraldo {
 namespace {
 
-bool readWholeBinary(const std::string& path, std::string& bytes) {
+// False with `error` set when the file cannot be opened (a FIFO or anything
+// else that is no regular file is refused, never waited on).
+bool readWholeBinary(const std::string& path, std::string& bytes, int& error) {
   BinaryFile file;
-  if (!file.open(path, BinaryFile::Mode::Read)) return false;
+  if (!file.open(path, BinaryFile::Mode::Read)) {
+    error = file.error();
+    return false;
+  }
   bytes.clear();
   char buf[65536];
   while (std::size_t n = file.read(buf, sizeof buf)) bytes.append(buf, n);
@@ -53,7 +58,9 @@ Result<std::vector<StoredMessage>> readMsgArea(std::string_view dirView) {
   std::sort(files.begin(), files.end());
   for (const auto& [number, name] : files) {
     std::string bytes;
-    if (!readWholeBinary(dir + "/" + name, bytes)) return baseFailure("cannot read " + dir + "/" + name);
+    int error = 0;
+    if (!readWholeBinary(dir + "/" + name, bytes, error))
+      return baseFailure(failureText("cannot read " + dir + "/" + name, error));
     if (bytes.size() < kMsgFileHeaderSize) continue;
     StoredMessage m;
     m.number = static_cast<std::uint32_t>(number);
