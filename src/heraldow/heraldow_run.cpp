@@ -98,7 +98,7 @@ int runWriter(int argc, char** argv) {
   }
   HandoffReader handoff;
   if (!handoff.open(handoffName)) {
-    explain("cannot open the hand-off file " + std::string(handoffName) + ": " +
+    explain("cannot read the hand-off file " + std::string(handoffName) + ": " +
             std::string(errorText(handoff.error())));
     return 1;
   }
