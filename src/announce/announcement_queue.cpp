@@ -13,6 +13,7 @@
 #include "platform/binary_file.h"
 #include "platform/dir_names.h"
 #include "platform/replaced_file.h"
+#include "platform/system_error.h"
 #include "scan/snapshot_file.h"
 
 namespace heraldo {
@@ -40,7 +41,7 @@ std::optional<std::uint32_t> itemNumber(std::string_view name) {
 Status handoffNotWritten(const std::string& itemPath, const std::string& handoffPath, int error) {
   return Status(kErrHeraldowFailed, itemPath,
                 "the hand-off file " + handoffPath + " couldn't be written (" +
-                    std::strerror(error != 0 ? error : EIO) + ")");
+                    std::string(errorText(error != 0 ? error : EIO)) + ")");
 }
 
 // A damaged item never blocks the queue: it is renamed, and the sysop told.

@@ -1,9 +1,13 @@
 #include "areas/sysfile_reader.h"
 
+#include "config/text_input_errors.h"
+#include "platform/system_error.h"
+
 namespace heraldo {
 
 Status SysfileReader::open(std::string_view boardPath) {
   if (file_.open(boardPath, BinaryFile::Mode::Read)) return Status::ok();
+  if (isWrongKindError(file_.error())) return wrongKindStatus(std::string(boardPath), file_.error());
   return Status(kErrAreaDefinitions, std::string(boardPath));
 }
 

@@ -14,7 +14,8 @@ namespace heraldo {
 
 class SysfileReader : public AreaSource {
  public:
-  // 205 naming the file when it cannot be opened.
+  // 205 naming the file when it cannot be opened; 207 when it is no
+  // regular file.
   Status open(std::string_view boardPath);
   void restart() override;
   Next next() override;

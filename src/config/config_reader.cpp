@@ -1,4 +1,5 @@
 #include "config/config_reader.h"
+#include "config/text_input_errors.h"
 
 #include <algorithm>
 #include <cctype>
@@ -351,7 +352,7 @@ Status readConfig(Settings& settings, std::uint16_t& configLine, std::string_vie
   configLine = 0;
   TextReader file;
   if (!file.open(path)) {
-    if (file.problem() == TextProblem::NotRegularFile) return Status(kErrNotRegularFile, std::string(path));
+    if (file.problem() == TextProblem::NotRegularFile) return textInputStatus(file);
     return kErrConfigMissing;
   }
   ConfigParser parser(settings);

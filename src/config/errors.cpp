@@ -37,7 +37,7 @@ constexpr TableRow kTable[] = {
     {204, "Tempfile %1 couldn't be written completely.\n", true},
     {205, "Area definition file %1 couldn't be opened.\n", true},
     {206, "Sysop confused. Try either 'd' or 'f'.", true},
-    {207, "%1 is not a regular file.\n", true},
+    {207, "%1 is %2, not a regular file.\n", true},
     {208, "%1 is longer than 1048576 bytes.\n", true},
     {209, "%1 couldn't be read.\n", true},
     {210, "%1 is damaged; 'heraldo init' rebuilds it.\n", true},

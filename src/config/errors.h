@@ -46,7 +46,7 @@ enum ErrorCode : int {
   kErrBothDAndF = -50,            // 206
   // Entries of our own (207-211): inputs that cannot be used as they are.
   // Their messages name the file ("%1").
-  kErrNotRegularFile = -49,       // 207
+  kErrNotRegularFile = -49,       // 207: %1 is %2 (what it is: wrongKindText), not a regular file
   kErrLineTooLong = -48,          // 208
   kErrReadFailed = -47,           // 209
   kErrSnapshotDamaged = -46,      // 210

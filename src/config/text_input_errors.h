@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/errors.h"
+#include "platform/system_error.h"
 #include "platform/text_file.h"
 
 namespace heraldo {
@@ -14,8 +15,12 @@ namespace heraldo {
 // there is none, or when the file merely could not be opened (each caller
 // has its own answer to that).
 Status textInputStatus(const TextReader& reader);
-// The same for a file read by other means: its problem, its path, and the
-// lines read before the problem.
-Status textInputStatus(TextProblem problem, const std::string& path, std::uint64_t linesRead);
+// The same for a file read by other means: its problem, its path, the lines
+// read before the problem, and the error number of its open.
+Status textInputStatus(TextProblem problem, const std::string& path, std::uint64_t linesRead, int error);
+
+// 207 for a file that is there but of the wrong kind: "<path> is a FIFO,
+// not a regular file." `error` is what platform/ reported (system_error.h).
+Status wrongKindStatus(const std::string& path, int error);
 
 }  // namespace heraldo

@@ -36,7 +36,7 @@ std::span<const GroupConfig> FilelistCommand::passes() const { return configured
 
 bool FilelistCommand::reportWebListFailures(const std::vector<WebListFailure>& failures) {
   for (const WebListFailure& f : failures) {
-    reportError(f.created ? listWriteFailed(f.kind, f.name) : listNotCreated(f.kind, f.name));
+    reportError(f.created ? listWriteFailed(f.kind, f.name) : listNotCreated(f.kind, f.name, f.error));
   }
   return !failures.empty();
 }

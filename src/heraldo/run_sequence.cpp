@@ -9,6 +9,7 @@
 
 #include "heraldo/group_passes.h"
 #include "heraldo/run_end.h"
+#include "heraldo/stale_temporaries.h"
 #include "config/config_reader.h"
 #include "config/errors.h"
 #include "config/version.h"
@@ -94,6 +95,9 @@ CommandEnd runCommand(RunMode mode, RunLock& lock, std::uint32_t& startMark) {
   if (Status read = readConfig(settings, configLine); !read) return configFailure(read, configLine);
   if (mode == RunMode::Search) return runSearchCommand(settings, startMark);
   if (Status locked = lockBoard(settings, lock); !locked) return endRun(locked);
+  // Holding the lock, this run is the only one: any temporary file of ours
+  // that nobody holds was left by a run that was killed.
+  removeStaleTemporaries(settings);
   startMark = processClock();
   return runProcessing(mode, settings);
 }

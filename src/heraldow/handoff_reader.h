@@ -13,6 +13,8 @@ namespace heraldo {
 class HandoffReader {
  public:
   bool open(std::string_view path) { return file_.open(path, BinaryFile::Mode::Read); }
+  // Why open() failed (system_error.h).
+  int error() const { return file_.error(); }
 
   // The next message; false once no whole record is left, or when reading
   // failed (then failed() is true and the message met is not handed out).

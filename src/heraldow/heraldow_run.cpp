@@ -8,6 +8,7 @@
 #include "msgbase/base_kind.h"
 #include "msgbase/message_base.h"
 #include "platform/console.h"
+#include "platform/system_error.h"
 #include "heraldow/handoff_reader.h"
 #include "heraldow/message_from_record.h"
 #include "heraldow/stored_msgids.h"
@@ -119,7 +120,11 @@ int runWriter(int argc, char** argv) {
     }
   }
   HandoffReader handoff;
-  if (!handoff.open(handoffName)) return 1;
+  if (!handoff.open(handoffName)) {
+    explain("cannot read the hand-off file " + std::string(handoffName) + ": " +
+            std::string(errorText(handoff.error())));
+    return 1;
+  }
   HandoffRecord record;
   while (handoff.next(record, text)) {
     if (std::optional<NotStored> failed =

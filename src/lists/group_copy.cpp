@@ -12,7 +12,7 @@ bool copyGroupSections(const GroupConfig& group, std::string_view tempInfPath,
                        TextWriter& groupList) {
   bool groupListWhole = true;
   if (!group.grouplistname.empty() && !groupList.replace(group.grouplistname)) {
-    reportError(listNotCreated(kGroupListKind, group.grouplistname));
+    reportError(listNotCreated(kGroupListKind, group.grouplistname, groupList.error()));
     groupListWhole = false;
   }
 

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "config/errors.h"
+#include "config/text_input_errors.h"
+#include "platform/system_error.h"
 
 namespace heraldo {
 
@@ -12,8 +14,10 @@ inline constexpr std::string_view kAllListKind = "AllListFile";
 inline constexpr std::string_view kNewListKind = "NewListFile";
 inline constexpr std::string_view kGroupListKind = "GroupListFile";
 
-// "<kind> <name> couldn't be created."
-inline Status listNotCreated(std::string_view kind, std::string_view name) {
+// "<kind> <name> couldn't be created.", or, when `error` (as the list's
+// writer reported it) says the name is no regular file, what it is.
+inline Status listNotCreated(std::string_view kind, std::string_view name, int error = 0) {
+  if (isWrongKindError(error)) return wrongKindStatus(std::string(name), error);
   return Status(kErrListNotCreated, std::string(name), std::string(kind));
 }
 // "<kind> <name> couldn't be written completely (disk full?)."

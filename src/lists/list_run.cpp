@@ -44,6 +44,13 @@ bool createList(TextWriter& list, const std::string& name) {
   return !name.empty() && list.replace(name);
 }
 
+// `missing` for a list that could not be started, unless its name is no
+// regular file: then what it is.
+Status listNotStarted(const TextWriter& list, const std::string& name, ErrorCode missing) {
+  if (isWrongKindError(list.error())) return wrongKindStatus(name, list.error());
+  return missing;
+}
+
 // Copies a header or footer file into one list; `missingError` is reported
 // (not fatal) when the file cannot be opened. Returns the failure of a file
 // that cannot be read as text.
@@ -65,8 +72,10 @@ ListRun::~ListRun() = default;
 
 std::vector<Status> ListRun::prepare() {
   State& s = *state_;
-  if (!createList(s.allList, s.config.alllistname)) return {kErrAllList};
-  if (!createList(s.newList, s.config.newlistname)) return {kErrNewList};
+  if (!createList(s.allList, s.config.alllistname))
+    return {listNotStarted(s.allList, s.config.alllistname, kErrAllList)};
+  if (!createList(s.newList, s.config.newlistname))
+    return {listNotStarted(s.newList, s.config.newlistname, kErrNewList)};
   if (Status status = copyFrame(s.config.alllistheader, s.allList, s.listDate, kErrAllListHeader); !status)
     return {status};
   if (Status status = copyFrame(s.config.newlistheader, s.newList, s.listDate, kErrNewListHeader); !status)

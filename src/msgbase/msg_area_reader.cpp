@@ -12,9 +12,14 @@
 namespace heraldo {
 namespace {
 
-bool readWholeBinary(const std::string& path, std::string& bytes) {
+// False with `error` set when the file cannot be opened (a FIFO or anything
+// else that is no regular file is refused, never waited on).
+bool readWholeBinary(const std::string& path, std::string& bytes, int& error) {
   BinaryFile file;
-  if (!file.open(path, BinaryFile::Mode::Read)) return false;
+  if (!file.open(path, BinaryFile::Mode::Read)) {
+    error = file.error();
+    return false;
+  }
   bytes.clear();
   char buf[65536];
   while (std::size_t n = file.read(buf, sizeof buf)) bytes.append(buf, n);
@@ -50,8 +55,9 @@ Status visitMsgArea(std::string_view dirView, const MessageVisitor& visitor) {
     std::optional<std::uint64_t> number = msgFileNumber(name);
     if (!failed || !number) return;
     const std::string path = dir + "/" + std::string(name);
-    if (!readWholeBinary(path, bytes)) {
-      failed = baseFailure("cannot read " + path);
+    int error = 0;
+    if (!readWholeBinary(path, bytes, error)) {
+      failed = baseFailure(failureText("cannot read " + path, error));
       return;
     }
     if (bytes.size() < kMsgFileHeaderSize) return;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/checked_open.h"
 #include "platform/descriptor_io.h"
 #include "platform/host_path.h"
 #include "platform/record_lock.h"
@@ -22,17 +23,8 @@ constexpr LockedRange kWholeFile{0, 0, LockedRange::Owner::Process};
 bool AppendedListFile::open(std::string_view boardPath, std::chrono::milliseconds patience) {
   close();
   std::string path = hostPath(boardPath);
-  fd_ = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd_ < 0) {
-    error_ = errno;
-    return false;
-  }
-  struct stat st;
-  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error_ = EISDIR;
-    close();
-    return false;
-  }
+  fd_ = openChecked(path, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644, WantedKind::RegularFile, error_);
+  if (fd_ < 0) return false;
   constexpr auto kStep = std::chrono::milliseconds(10);
   if (waitForWriteLock(fd_, kWholeFile, patience, kStep, error_) != LockWait::Held) {
     close();
@@ -65,11 +57,8 @@ void AppendedListFile::close() {
 
 bool touchFlagFile(std::string_view boardPath, int& error) {
   std::string path = hostPath(boardPath);
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = errno;
-    return false;
-  }
+  int fd = openChecked(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644, WantedKind::RegularFile, error);
+  if (fd < 0) return false;
   bool ok = ::futimens(fd, nullptr) == 0;
   error = ok ? 0 : errno;
   ::close(fd);

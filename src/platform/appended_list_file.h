@@ -19,7 +19,8 @@ class AppendedListFile {
   AppendedListFile& operator=(const AppendedListFile&) = delete;
 
   // Opens (creating an empty file when there is none) and takes the lock,
-  // trying again until `patience` has passed. False with lastError() set.
+  // trying again until `patience` has passed. False with lastError() set;
+  // anything but a regular file is refused unopened (system_error.h).
   bool open(std::string_view boardPath, std::chrono::milliseconds patience);
   // The whole present contents.
   bool readAll(std::string& contents);
@@ -37,7 +38,8 @@ class AppendedListFile {
 };
 
 // Creates the file empty, or sets its modification time to now when it
-// exists (a flag file that other programs watch). False with `error` set.
+// exists (a flag file that other programs watch). False with `error` set,
+// also when the name is not a regular file.
 bool touchFlagFile(std::string_view boardPath, int& error);
 
 }  // namespace heraldo

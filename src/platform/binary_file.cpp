@@ -7,43 +7,55 @@
 #include <cerrno>
 
 #include "platform/case_lookup.h"
+#include "platform/checked_open.h"
 #include "platform/host_path.h"
 
 namespace heraldo {
 namespace {
 
-std::FILE* openExclusive(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return nullptr;
-  std::FILE* f = ::fdopen(fd, "w+b");
-  if (!f) ::close(fd);
-  return f;
-}
+constexpr unsigned kNewFileMode = 0644;
 
 }  // namespace
 
 bool BinaryFile::open(std::string_view boardPath, Mode mode) {
   close();
   failed_ = false;
-  std::string path = hostPath(boardPath);
+  error_ = 0;
+  const std::string path = hostPath(boardPath);
+  int fd = -1;
+  bool created = false;
   switch (mode) {
     case Mode::Read:
-      file_ = std::fopen(path.c_str(), "rb");
+      fd = openChecked(path, O_RDONLY | O_CLOEXEC, 0, WantedKind::RegularFile, error_);
       break;
     case Mode::CreateTruncate:
-      file_ = std::fopen(path.c_str(), "wb");
-      if (file_) noteCreated(path);
+      fd = openChecked(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode, WantedKind::RegularFile,
+                       error_);
+      created = true;
       break;
     case Mode::ReadWriteCreate:
-      file_ = std::fopen(path.c_str(), "r+b");
-      if (!file_ && errno == ENOENT && (file_ = std::fopen(path.c_str(), "w+b"))) noteCreated(path);
+      fd = openChecked(path, O_RDWR | O_CLOEXEC, 0, WantedKind::RegularFile, error_);
+      if (fd < 0 && error_ == ENOENT) {
+        fd = openChecked(path, O_RDWR | O_CREAT | O_CLOEXEC, kNewFileMode, WantedKind::RegularFile, error_);
+        created = true;
+      }
       break;
     case Mode::CreateExclusive:
-      file_ = openExclusive(path);
-      if (file_) noteCreated(path);
+      fd = openChecked(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode, WantedKind::RegularFile,
+                       error_);
+      created = true;
       break;
   }
-  return file_ != nullptr;
+  if (fd < 0) return false;
+  static constexpr const char* kStdioModes[] = {"rb", "wb", "r+b", "w+b"};
+  file_ = ::fdopen(fd, kStdioModes[static_cast<int>(mode)]);
+  if (!file_) {
+    error_ = errno;
+    ::close(fd);
+    return false;
+  }
+  if (created) noteCreated(path);
+  return true;
 }
 
 std::size_t BinaryFile::read(void* data, std::size_t n) {

@@ -21,10 +21,17 @@ class BinaryFile {
   ~BinaryFile() { close(); }
   BinaryFile(const BinaryFile&) = delete;
   BinaryFile& operator=(const BinaryFile&) = delete;
-  BinaryFile(BinaryFile&& other) noexcept : file_(other.file_), failed_(other.failed_) { other.file_ = nullptr; }
+  BinaryFile(BinaryFile&& other) noexcept : file_(other.file_), failed_(other.failed_), error_(other.error_) {
+    other.file_ = nullptr;
+  }
 
+  // Opens only a regular file, never waiting (see checked_open.h). False
+  // with error() set when the file cannot be opened or is of another kind.
   bool open(std::string_view boardPath, Mode mode);
   bool isOpen() const { return file_ != nullptr; }
+  // Why the last open() failed: the system's error number, or what the
+  // path is (system_error.h).
+  int error() const { return error_; }
 
   // Reads up to n bytes; returns how many were read.
   std::size_t read(void* data, std::size_t n);
@@ -42,6 +49,7 @@ class BinaryFile {
  private:
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  int error_ = 0;
 };
 
 bool removeFile(std::string_view boardPath);

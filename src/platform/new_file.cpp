@@ -36,7 +36,7 @@ bool NewFile::open(std::string_view boardDir, int& error, Method method) {
     // Only a file system without unnamed files sends us to the next method.
     if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL) return false;
   }
-  fd_ = createTemporaryFile(dir_, ".heraldow-", 0644, tempPath_, error);
+  fd_ = createTemporaryFile(dir_, 0644, tempPath_, error);
   return fd_ >= 0;
 }
 

@@ -18,7 +18,7 @@ class NewFile {
   enum class Method {
     Automatic,
     Unnamed,         // an unnamed file in the directory, linked by its descriptor
-    HiddenTemporary, // ".heraldow-*.tmp" in the directory, hard-linked, then removed
+    HiddenTemporary, // a temporary name (temporary_file.h), hard-linked, then removed
     CopyExclusive,   // the final name created exclusively and the bytes copied in;
                      // for file systems without hard links (a kill can leave it short)
   };

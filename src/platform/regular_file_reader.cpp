@@ -4,25 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/checked_open.h"
 #include "platform/host_path.h"
 #include "platform/interrupted_call.h"
+#include "platform/system_error.h"
 
 namespace heraldo {
 
 bool RegularFileReader::open(std::string_view boardPath) {
   close();
   path_ = std::string(boardPath);
-  // Opened without waiting, and looked at before anything is read; reading
-  // a regular file never waits, so O_NONBLOCK may stay.
-  fd_ = ::open(hostPath(boardPath).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  struct stat st;
-  if (fd_ < 0) {
-    problem_ = TextProblem::CannotOpen;
-  } else if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-    problem_ = TextProblem::NotRegularFile;
-    close();
-  } else {
+  // Opened without waiting, and looked at before anything is read.
+  fd_ = openChecked(hostPath(boardPath), O_RDONLY | O_CLOEXEC, 0, WantedKind::RegularFile, error_);
+  if (fd_ >= 0) {
     problem_ = TextProblem::None;
+  } else {
+    problem_ = isWrongKindError(error_) ? TextProblem::NotRegularFile : TextProblem::CannotOpen;
   }
   return fd_ >= 0;
 }

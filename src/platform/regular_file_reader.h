@@ -26,12 +26,15 @@ class RegularFileReader {
 
   // None, CannotOpen or NotRegularFile.
   TextProblem problem() const { return problem_; }
+  // Why open() failed (system_error.h); 0 after a successful open.
+  int error() const { return error_; }
   // The path given to open(), for messages.
   const std::string& path() const { return path_; }
 
  private:
   int fd_ = -1;
   TextProblem problem_ = TextProblem::None;
+  int error_ = 0;
   std::string path_;
 };
 

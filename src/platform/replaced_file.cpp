@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/case_lookup.h"
+#include "platform/checked_open.h"
 #include "platform/crlf_text.h"
 #include "platform/descriptor_io.h"
 #include "platform/dir_names.h"
@@ -27,14 +28,17 @@ bool ReplacedFile::open(std::string_view boardPath) {
   dir_ = hostDirectoryOf(target_);
   struct stat st;
   const bool targetExists = ::lstat(target_.c_str(), &st) == 0;
-  if (targetExists && S_ISDIR(st.st_mode)) {
-    error_ = EISDIR;
+  // A link planted at the name is replaced; anything else that is not a
+  // regular file (a directory, a FIFO another program reads) is not ours
+  // to replace.
+  if (targetExists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+    error_ = fileKindError(st.st_mode);
     return false;
   }
   // A temporary file of our own beside the target, so that the rename
   // stays within one file system.
   int error = 0;
-  fd_ = createTemporaryFile(dir_, ".heraldo-", 0666, tempPath_, error);
+  fd_ = createTemporaryFile(dir_, 0666, tempPath_, error);
   if (fd_ < 0) {
     error_ = error ? error : EIO;
     return false;
@@ -74,13 +78,16 @@ bool ReplacedFile::commit(DirectorySync directorySync) {
     return false;
   }
   if (flushBuffer() && ::fsync(fd_) != 0) fail(errno);
-  if (::close(fd_) != 0) fail(errno);
-  fd_ = -1;
+  // Renamed while still open, so that the temporary name stays marked as a
+  // live run's (temporary_file.h) until it is gone. The bytes are durable
+  // by then: a close that still reported an error would change nothing.
   if (error_ == 0 && ::rename(tempPath_.c_str(), target_.c_str()) != 0) fail(errno);
   if (error_ != 0) {
     discard();
     return false;
   }
+  ::close(fd_);
+  fd_ = -1;
   tempPath_.clear();
   // The directory changed by our own hand only (the temporary name is gone
   // again): a kept listing takes the name on instead of being read anew,

@@ -19,7 +19,9 @@ class ReplacedFile {
   // Starts new contents for the file at `boardPath` (letter case resolved as
   // for every board path: a file differing only in case is the one
   // replaced). False when no temporary file could be made beside it or the
-  // name is a directory; error() then holds the system's error number.
+  // name is neither a regular file nor a link (a directory, a FIFO...);
+  // error() then holds the system's error number or what the name is
+  // (system_error.h).
   bool open(std::string_view boardPath);
   bool isOpen() const { return fd_ >= 0; }
 

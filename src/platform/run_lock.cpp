@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/checked_open.h"
 #include "platform/host_path.h"
 #include "platform/interrupted_call.h"
 #include "platform/record_lock.h"
@@ -63,11 +64,8 @@ RunLock::Result RunLock::acquire(std::string_view boardPath, std::chrono::millis
   const std::string path = hostPath(boardPath);
   // No O_CLOEXEC on either descriptor: heraldow inherits them and with them
   // the locks.
-  const int fd = retryInterrupted([&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0644); });
-  if (fd < 0) {
-    error_ = errno;
-    return Result::Failed;
-  }
+  const int fd = openChecked(path, O_RDWR | O_CREAT | O_NOFOLLOW, 0644, WantedKind::RegularFile, error_);
+  if (fd < 0) return Result::Failed;
   const std::string dir = hostDirectoryOf(path);
   const int dirFd = retryInterrupted([&] { return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY); });
   int error = errno;

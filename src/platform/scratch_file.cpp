@@ -17,7 +17,7 @@ int openUnnamedIn(const std::string& dir) {
   int fd = openUnnamedFile(dir, 0600, error);
   if (fd >= 0) return fd;
   std::string path;
-  fd = createTemporaryFile(dir, ".scratch.", 0600, path, error);
+  fd = createTemporaryFile(dir, 0600, path, error);
   if (fd >= 0) ::unlink(path.c_str());
   return fd;
 }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/checked_open.h"
 #include "platform/descriptor_io.h"
 #include "platform/host_path.h"
 #include "platform/record_lock.h"
@@ -51,16 +52,7 @@ bool SharedFile::open(std::string_view boardPath, Mode mode) {
       flags |= O_RDWR | O_CREAT | O_EXCL;
       break;
   }
-  fd_ = ::open(path.c_str(), flags, 0644);
-  error_ = fd_ < 0 ? errno : 0;
-  if (fd_ >= 0) {
-    struct stat st;
-    if (::fstat(fd_, &st) == 0 && !S_ISREG(st.st_mode)) {
-      ::close(fd_);
-      fd_ = -1;
-      error_ = EISDIR;
-    }
-  }
+  fd_ = openChecked(path, flags, 0644, WantedKind::RegularFile, error_);
   return fd_ >= 0;
 }
 

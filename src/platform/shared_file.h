@@ -32,6 +32,8 @@ class SharedFile {
   SharedFile(SharedFile&& other) noexcept;
   SharedFile& operator=(SharedFile&& other) noexcept;
 
+  // Opens only a regular file, never waiting (see checked_open.h); false
+  // with lastError() set otherwise.
   bool open(std::string_view boardPath, Mode mode);
   bool isOpen() const { return fd_ >= 0; }
 

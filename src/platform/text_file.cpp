@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/checked_open.h"
 #include "platform/crlf_text.h"
 #include "platform/host_path.h"
 #include "platform/replaced_file.h"
+#include "platform/system_error.h"
 #include "platform/work_file.h"
 
 namespace heraldo {
@@ -23,20 +25,14 @@ bool TextReader::open(std::string_view boardPath) {
   ended_ = skipLf_ = false;
   // Opened without waiting (a pipe would block until a writer came) and
   // looked at before anything is read.
-  int fd = ::open(hostPath(boardPath).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = openChecked(hostPath(boardPath), O_RDONLY | O_CLOEXEC, 0, WantedKind::RegularFile, error_);
   if (fd < 0) {
-    problem_ = TextProblem::CannotOpen;
+    problem_ = isWrongKindError(error_) ? TextProblem::NotRegularFile : TextProblem::CannotOpen;
     return false;
   }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    problem_ = TextProblem::NotRegularFile;
-    return false;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   file_ = ::fdopen(fd, "rb");
   if (!file_) {
+    error_ = errno;
     ::close(fd);
     problem_ = TextProblem::CannotOpen;
   }
@@ -122,15 +118,14 @@ TextWriter::~TextWriter() {
 bool TextWriter::replace(std::string_view boardPath) {
   close();
   failed_ = false;
-  // A device or pipe named as the file (/dev/null, a FIFO) is written to,
-  // never replaced.
+  error_ = 0;
+  // A character device named as the file (/dev/null) is written to, never
+  // replaced; a FIFO, socket or directory is refused by either way.
   struct stat st;
-  if (::lstat(hostPath(boardPath).c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode) &&
-      !S_ISDIR(st.st_mode))
-    return create(boardPath);
+  if (::lstat(hostPath(boardPath).c_str(), &st) == 0 && S_ISCHR(st.st_mode)) return create(boardPath);
   auto file = std::make_unique<ReplacedFile>();
   if (!file->open(boardPath)) {
-    errno = file->error();
+    error_ = file->error();
     return false;
   }
   replaced_ = std::move(file);
@@ -142,35 +137,36 @@ void TextWriter::discard() {
   replaced_.reset();
 }
 
+bool TextWriter::adopt(int fd) {
+  if (fd < 0) return false;
+  file_ = ::fdopen(fd, "wb");
+  if (!file_) {
+    error_ = errno;
+    ::close(fd);
+    return false;
+  }
+  useLargeBuffer();
+  return true;
+}
+
 bool TextWriter::create(std::string_view boardPath) {
   close();
   failed_ = false;
-  file_ = std::fopen(hostPath(boardPath).c_str(), "wb");
-  useLargeBuffer();
-  return file_ != nullptr;
+  return adopt(openChecked(hostPath(boardPath), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666,
+                           WantedKind::RegularFileOrDevice, error_));
 }
 
 bool TextWriter::createWorkFile(std::string_view boardPath) {
   close();
   failed_ = false;
-  int error = 0;
-  int fd = heraldo::createWorkFile(boardPath, error);
-  if (fd < 0) {
-    errno = error;
-    return false;
-  }
-  file_ = ::fdopen(fd, "wb");
-  if (!file_) ::close(fd);
-  useLargeBuffer();
-  return file_ != nullptr;
+  return adopt(heraldo::createWorkFile(boardPath, error_));
 }
 
 bool TextWriter::openAppend(std::string_view boardPath) {
   close();
   failed_ = false;
-  file_ = std::fopen(hostPath(boardPath).c_str(), "ab");
-  useLargeBuffer();
-  return file_ != nullptr;
+  return adopt(openChecked(hostPath(boardPath), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666,
+                           WantedKind::RegularFileOrDevice, error_));
 }
 
 void TextWriter::useLargeBuffer() {

@@ -44,6 +44,9 @@ class TextReader {
   void close();
 
   TextProblem problem() const { return problem_; }
+  // Why open() failed: the system's error number, or what the path is
+  // (system_error.h); 0 after a successful open.
+  int error() const { return error_; }
   // The path given to open(), for messages.
   const std::string& path() const { return path_; }
   // Lines handed out so far; at LineTooLong the long line is the next one.
@@ -60,6 +63,7 @@ class TextReader {
   bool ended_ = false;    // end of file or Ctrl-Z seen: no more blocks
   bool skipLf_ = false;   // the last line ended at a CR: an LF right after it belongs to it
   TextProblem problem_ = TextProblem::None;
+  int error_ = 0;
   std::string path_;
   std::uint64_t linesRead_ = 0;
 };
@@ -76,6 +80,10 @@ class TextWriter {
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
+  // The opens take a regular file, or a character device such as /dev/null
+  // that is written through; a FIFO, socket or directory is refused without
+  // waiting, with error() saying what it is (system_error.h).
+  //
   // Creates the file or empties an existing one.
   bool create(std::string_view boardPath);
   // Creates the file as a work file of the program's own (see work_file.h):
@@ -96,6 +104,9 @@ class TextWriter {
   }
   // True once any write or the final flush failed.
   bool failed() const { return failed_; }
+  // Why the last open failed: the system's error number, or what the path
+  // is (system_error.h).
+  int error() const { return error_; }
   // Flushes and closes (a replaced file takes its name now); false when
   // anything written was lost (a replaced file then keeps its old contents).
   bool close();
@@ -106,10 +117,14 @@ class TextWriter {
   // A buffer larger than stdio's default: a long list or a search result
   // goes out in a few large writes.
   void useLargeBuffer();
+  // Writes through the descriptor from now on; false (and closed) when -1
+  // or no stream could be made of it.
+  bool adopt(int fd);
 
   std::FILE* file_ = nullptr;
   std::unique_ptr<ReplacedFile> replaced_;
   bool failed_ = false;
+  int error_ = 0;
   std::unique_ptr<char[]> buffer_;
 };
 

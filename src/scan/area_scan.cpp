@@ -8,6 +8,8 @@
 #include "formats/section_layout.h"
 #include "platform/dir_search.h"
 #include "config/errors.h"
+#include "config/text_input_errors.h"
+#include "platform/system_error.h"
 #include "scan/day_number.h"
 #include "scan/download_counter.h"
 #include "scan/files_bbs.h"
@@ -49,8 +51,10 @@ class AreaScan {
     if (listed_) listed_->beginArea(area_);
     if (announcing()) {
       const std::string path = snapshotPath(config_.filebasedir, area_.areaNumber);
-      if (!snapshot_.open(path))
+      if (!snapshot_.open(path)) {
+        if (isWrongKindError(snapshot_.error())) return failed(wrongKindStatus(path, snapshot_.error()));
         return failed(Status(snapshot_.damaged() ? kErrSnapshotDamaged : kErrSnapshotCreate, path));
+      }
     }
     for (const FoundFile& found : findNormalFiles(directory_)) {
       if (equalsIgnoringCase(found.name, "FILES.BBS")) continue;

@@ -22,6 +22,9 @@ class SnapshotFile {
   // The last open() found a record that no run ever wrote: reading it as a
   // snapshot would take every file of the area for new.
   bool damaged() const { return damaged_; }
+  // Why the last open() could not open the file (system_error.h): a FIFO
+  // or directory at the name is refused, never read as an empty snapshot.
+  int error() const { return file_.error(); }
   // The known test (known_files.h) over the records read and appended.
   bool knows(const SnapshotRecord& file) const { return known_.knows(file); }
   // The same for a file found in the area, by its whole name: long names

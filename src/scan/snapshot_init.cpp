@@ -4,6 +4,8 @@
 #include "platform/replaced_file.h"
 #include "platform/dir_search.h"
 #include "config/errors.h"
+#include "config/text_input_errors.h"
+#include "platform/system_error.h"
 #include "platform/ascii_case.h"
 #include "scan/progress_line.h"
 #include "formats/snapshot_record.h"
@@ -15,7 +17,12 @@ Status writeAreaSnapshot(const AreaRecord& area, const Config& config) {
   const std::string directory = areaDirectory(area, config.loradir);
   // Written whole: a run stopped half-way leaves the old snapshot in place.
   ReplacedFile snapshot;
-  if (!snapshot.open(snapshotPath(config.filebasedir, area.areaNumber))) return Status::ok();
+  const std::string path = snapshotPath(config.filebasedir, area.areaNumber);
+  if (!snapshot.open(path)) {
+    // A FIFO or directory at the name is not a snapshot to replace.
+    if (isWrongKindError(snapshot.error())) return wrongKindStatus(path, snapshot.error());
+    return Status::ok();
+  }
   std::uint32_t files = 0;
   for (const FoundFile& found : findNormalFiles(directory)) {
     if (!equalsIgnoringCase(found.name, "FILES.BBS")) ++files;

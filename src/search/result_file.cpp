@@ -1,6 +1,8 @@
 #include "search/result_file.h"
 
 #include "config/errors.h"
+#include "config/text_input_errors.h"
+#include "platform/system_error.h"
 
 namespace heraldo {
 
@@ -10,7 +12,10 @@ void ResultFile::open(const Config& config) {
     opened = config.resultappend ? writer_.openAppend(config.resultfile)
                                  : writer_.replace(config.resultfile);
   }
-  if (!opened) reportError(kErrResultFile);
+  if (opened) return;
+  // A name that is no regular file is told as what it is.
+  if (isWrongKindError(writer_.error())) reportError(wrongKindStatus(config.resultfile, writer_.error()));
+  else reportError(kErrResultFile);
 }
 
 void ResultFile::close() {

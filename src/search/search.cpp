@@ -33,7 +33,7 @@ SearchOutcome runSearch(const Settings& settings, std::uint32_t& startMark) {
   // leaves the results of an earlier search untouched.
   RegularFileReader allFiles;
   if (config.alllistname.empty() || !allFiles.open(config.alllistname)) {
-    if (Status problem = textInputStatus(allFiles.problem(), allFiles.path(), 0); !problem)
+    if (Status problem = textInputStatus(allFiles.problem(), allFiles.path(), 0, allFiles.error()); !problem)
       return SearchOutcome{problem};
     return SearchOutcome{kErrAllList};
   }
@@ -46,7 +46,7 @@ SearchOutcome runSearch(const Settings& settings, std::uint32_t& startMark) {
                             [&result](std::string_view text) { result.write(text); }};
   const SearchSummary summary = searchAllFilesList(list, request, output);
   result.close();
-  if (Status problem = textInputStatus(listText.problem(), allFiles.path(), listText.linesRead()); !problem)
+  if (Status problem = textInputStatus(listText.problem(), allFiles.path(), listText.linesRead(), 0); !problem)
     return SearchOutcome{problem};
   return SearchOutcome{Status::ok(), summary.end == SearchEnd::Quit};
 }

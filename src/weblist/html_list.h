@@ -41,6 +41,8 @@ class HtmlList final : public ListedFileSink {
 
   // Starts the page under a temporary name beside `boardPath`.
   bool open(std::string_view boardPath);
+  // Why open() failed, as the page's file reported it (system_error.h).
+  int error() const { return page_.error(); }
   void beginArea(const AreaRecord& area) override;
   void file(const ListedFile& file) override;
   void endArea(std::uint32_t files, std::uint32_t sizeKb) override;

@@ -29,6 +29,8 @@ class JsonList final : public ListedFileSink {
 
   // Starts the list under a temporary name beside `boardPath`.
   bool open(std::string_view boardPath);
+  // Why open() failed (system_error.h).
+  int error() const { return out_.error(); }
   void beginArea(const AreaRecord& area) override;
   void file(const ListedFile& file) override;
   void endArea(std::uint32_t files, std::uint32_t sizeKb) override;

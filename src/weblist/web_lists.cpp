@@ -14,11 +14,11 @@ WebLists::WebLists(const Config& config, const LocalDateTime& listDate, std::str
 std::vector<WebListFailure> WebLists::open() {
   std::vector<WebListFailure> failures;
   if (html_ && !html_->open(config_.htmllistname)) {
-    failures.push_back({kHtmlListKind, config_.htmllistname, false});
+    failures.push_back({kHtmlListKind, config_.htmllistname, false, html_->error()});
     html_.reset();
   }
   if (json_ && !json_->open(config_.jsonlistname)) {
-    failures.push_back({kJsonListKind, config_.jsonlistname, false});
+    failures.push_back({kJsonListKind, config_.jsonlistname, false, json_->error()});
     json_.reset();
   }
   return failures;

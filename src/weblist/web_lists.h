@@ -24,6 +24,7 @@ struct WebListFailure {
   std::string_view kind;  // "HtmlListFile" or "JsonListFile"
   std::string name;       // as configured
   bool created = false;   // false: could not even be started
+  int error = 0;          // why it could not be started (system_error.h)
 };
 
 inline constexpr std::string_view kHtmlListKind = "HtmlListFile";

@@ -104,14 +104,14 @@ TEST_F(AnnounceWriteFailure, FileSideFailuresStopBeforeAnyMessageIsStored) {
     const char* what;
     std::function<void()> arrange;
     std::string expectedLine;
-    bool fileSizeLimit = false;  // run with files limited to 1 kB (a disk that fills up)
+    int fileSizeLimitKb = 0;  // run with files limited to that many kB (a disk that fills up)
     std::size_t handoffFiles = 0;  // 1: the run stops after it queued the announcement
   };
   const std::string fb = board.dir / "fb";
   const std::vector<Case> cases = {
       {"filebase directory below a regular file",
        [&] { writeConfig("", "", board.dir / "plain/fb"); },
-       "Lock file " + board.dir / "plain/fb" + "\\HERALDO.LCK couldn't be created (Not a directory).\n", false, 0},
+       "Lock file " + board.dir / "plain/fb" + "\\HERALDO.LCK couldn't be created (Not a directory).\n", 0, 0},
       {"TEMP.INF on a full disk",
        [&] {
          // A description long enough to fill TEMP.INF past the limit; the
@@ -120,19 +120,24 @@ TEST_F(AnnounceWriteFailure, FileSideFailuresStopBeforeAnyMessageIsStored) {
          while (words.size() < 3000) words += "a long description ";
          addFile("LONG.ZIP", words);
        },
-       "Tempfile " + fb + "\\TEMP.INF couldn't be written completely.\n", true, 0},
+       "Tempfile " + fb + "\\TEMP.INF couldn't be written completely.\n", 1, 0},
       {"snapshot on a full disk",
        [&] {
+         // The snapshot fills all but 8 bytes of the 16 kB a file may take
+         // (its one record over and over): the record of the committed
+         // file cannot be appended whole.
          fs::rename(fb + "/FILEBASE.001", fb + "/saved");
-         fs::create_symlink("/dev/full", fb + "/FILEBASE.001");
+         std::string full;
+         while (full.size() + earlierSnapshot.size() <= 16 * 1024 - 8) full += earlierSnapshot;
+         test::writeFile(fb + "/FILEBASE.001", full);
        },
-       "One of the Filebase-Files couldn't be created.\n", false, 1},
+       "One of the Filebase-Files couldn't be created.\n", 16, 1},
       {"snapshot that cannot be opened",
        [&] {
          fs::rename(fb + "/FILEBASE.001", fb + "/saved");
          test::makeDirs(fb + "/FILEBASE.001");
        },
-       "One of the Filebase-Files couldn't be created.\n"},
+       fb + "\\FILEBASE.001 is a directory, not a regular file.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -140,10 +145,10 @@ TEST_F(AnnounceWriteFailure, FileSideFailuresStopBeforeAnyMessageIsStored) {
     test::RunOptions options;
     options.cwd = board.dir.path();
     test::RunResult r =
-        c.fileSizeLimit
+        c.fileSizeLimitKb
             ? test::runProgram("/bin/bash",
-                               {"-c", "ulimit -f 1; trap '' XFSZ; exec '" + test::heraldoExe() +
-                                          "' announce"},
+                               {"-c", "ulimit -f " + std::to_string(c.fileSizeLimitKb) +
+                                          "; trap '' XFSZ; exec '" + test::heraldoExe() + "' announce"},
                                options)
             : board.run("announce");
     EXPECT_EQ(r.status, 1) << r.output;
@@ -159,7 +164,7 @@ TEST_F(AnnounceWriteFailure, FileSideFailuresStopBeforeAnyMessageIsStored) {
 
     // Put the board back as it was before the case.
     for (const std::string& path : handoffFilesLeft()) fs::remove(path);
-    if (c.fileSizeLimit) {
+    if (c.fileSizeLimitKb) {
       filesBbs.clear();
       addFile("FOO.ZIP", "The first tool");
       addFile("NEW.ZIP", "The second tool");

@@ -142,7 +142,7 @@ const Case kCases[] = {
 
     // 2. Lines that never end, inputs that are no files.
     {"header that is a device", [](BadInput& b) { b.config(b.board.dir / "msg", "Header /dev/zero\n"); },
-     "announce", "", "/dev/zero is not a regular file.\n", 1, nullptr},
+     "announce", "", "/dev/zero is a character device, not a regular file.\n", 1, nullptr},
     {"header whose line never ends",
      [](BadInput& b) {
        test::writeFile(b.board.dir / "HEADER.TXT", "Hello\r\n" + longLine());
@@ -155,15 +155,15 @@ const Case kCases[] = {
      },
      "announce", "", "Config file error in line 10:The line is longer than 1048576 bytes.\n", 1, nullptr},
     {"configuration file that is a pipe", [](BadInput& b) { b.replaceWithFifo(b.board.dir / "HERALDO.CFG"); },
-     "announce", "", "HERALDO.CFG is not a regular file.\n", 1, nullptr},
+     "announce", "", "HERALDO.CFG is a FIFO, not a regular file.\n", 1, nullptr},
     {"configuration file that is a directory",
      [](BadInput& b) {
        fs::remove(b.board.dir / "HERALDO.CFG");
        test::makeDirs(b.board.dir / "HERALDO.CFG");
      },
-     "filelist", "", "HERALDO.CFG is not a regular file.\n", 1, nullptr},
+     "filelist", "", "HERALDO.CFG is a directory, not a regular file.\n", 1, nullptr},
     {"FILES.BBS that is a pipe", [](BadInput& b) { b.replaceWithFifo(b.board.dir / "files/FILES.BBS"); },
-     "announce", "", "@/files/FILES.BBS is not a regular file.\n", 1, nullptr},
+     "announce", "", "@/files/FILES.BBS is a FIFO, not a regular file.\n", 1, nullptr},
     {"FILES.BBS whose line never ends",
      [](BadInput& b) { b.filesBbs("FOO.ZIP The first tool\r\nNEW.ZIP " + longLine()); },
      "announce", "", "Line 2 of @/files/FILES.BBS is longer than 1048576 bytes.\n", 1, nullptr},

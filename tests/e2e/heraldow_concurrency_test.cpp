@@ -148,7 +148,7 @@ TEST(HeraldowKilled, AtAnyMomentLeavesValidAreasWithCompleteMessages) {
   test::RunResult r = test::runProgram(test::heraldowExe(), {"h"}, options);
   EXPECT_EQ(r.status, 0) << r.errors;
   for (const std::string& name : test::listDir(tmp / "msgs"))
-    EXPECT_EQ(name.find(".heraldow-"), std::string::npos) << name;
+    EXPECT_FALSE(name.starts_with(".heraldo")) << name;  // no temporary name of ours is left
 }
 
 }  // namespace

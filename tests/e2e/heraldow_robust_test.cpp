@@ -197,9 +197,9 @@ TEST_F(HeraldowKill, AtManyMomentsLeavesBothAreasValidWithEveryEarlierMessage) {
   EXPECT_EQ(checkAdded(msgs, msgsBefore, msgSubjects, "last run"), msgSubjects.size());
 }
 
-// A hand-off file whose reads fail (here a directory: opening it works, every
-// read fails) is no empty file: heraldow ends with status 1, so that heraldo
-// keeps the file, instead of reporting success with nothing stored.
+// A hand-off file that cannot be read (here a directory, refused at once)
+// is no empty file: heraldow ends with status 1, so that heraldo keeps the
+// file, instead of reporting success with nothing stored.
 TEST(HeraldowReadFailure, HandoffFileThatCannotBeReadEndsWithStatusOne) {
   test::TempDir tmp;
   test::makeDirs(tmp / "handoff");

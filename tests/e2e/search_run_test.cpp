@@ -112,7 +112,7 @@ TEST_F(SearchRun, ListThatIsNoRegularFileIsRefusedUnread) {
   test::writeFile(dir / "RESULT.TXT", "earlier results\r\n");
   const test::RunResult r = search("zip\n\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(afterPrompts(r), "ALLFILES.TXT is not a regular file.\n");
+  EXPECT_EQ(afterPrompts(r), "ALLFILES.TXT is a directory, not a regular file.\n");
   EXPECT_EQ(result(), "earlier results\r\n");
 }
 
