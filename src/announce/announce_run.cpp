@@ -36,8 +36,7 @@ struct AnnounceRun::State {
     stamp.dateText = host.clock();
     HandoffRecord record = composeRecord(settings.config, subject, *target.area, target.address,
                                          serials.next(), stamp);
-    const auto messageArea = static_cast<std::uint16_t>(target.area - settings.areas.data() + 1);
-    item.addMessage(messageArea, record, text);
+    item.addMessage(target.area->tag, record, text);
     return item.error() == 0 ? Status::ok() : writingFailed(item.error());
   }
 };
@@ -101,7 +100,7 @@ Status AnnounceRun::commit() {
     return Status::ok();
   }
   // A queue that cannot be listed is one the item cannot be written to.
-  const Result<std::vector<QueueEntry>> waiting = listQueue(s.queueDir(), queueWriteFailed);
+  const Result<QueueListing> waiting = listQueue(s.queueDir(), queueWriteFailed);
   if (!waiting) return waiting.status();
   for (std::uint32_t number = nextQueueNumber(*waiting);; ++number) {
     if (number == 0) {  // every number is taken: never replace an item
