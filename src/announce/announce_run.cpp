@@ -1,5 +1,6 @@
 #include "announce/announce_run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <unordered_map>
 
@@ -30,13 +31,19 @@ struct AnnounceRun::State {
 
   Status writingFailed(int error) const { return queueWriteFailed(queueDir(), error); }
 
+  std::uint16_t definedAreas() const {
+    return static_cast<std::uint16_t>(std::count_if(settings.areas.begin(), settings.areas.end(),
+                                                    [](const MessageArea& a) { return !a.path.empty(); }));
+  }
+
   Status appendMessage(const std::string& subject, const AnnounceTarget& target, const std::string& text) {
     MessageStamp stamp;
     stamp.clock = host.clock();
     stamp.dateText = host.clock();
     HandoffRecord record = composeRecord(settings.config, subject, *target.area, target.address,
                                          serials.next(), stamp);
-    item.addMessage(target.area->tag, record, text);
+    const auto messageArea = static_cast<std::uint16_t>(target.area - settings.areas.data() + 1);
+    item.addMessage(target.area->tag, messageArea, definedAreas(), record, text);
     return item.error() == 0 ? Status::ok() : writingFailed(item.error());
   }
 };

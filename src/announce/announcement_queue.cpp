@@ -137,7 +137,9 @@ class SetAsideMessages {
       }
       opened_ = true;
     }
-    writer_.addMessage(message.areaTag, message.record, message.text);
+    // A message of the earlier layout keeps its place, but not as its name.
+    writer_.addMessage(message.areaTag, message.messageArea, message.earlierLayout ? 0 : message.areasThen,
+                       message.record, message.text);
     areas_.insert(queuedAreaName(message));
     if (writer_.error() == 0) return true;
     failure_ = queueWriteFailed(filebasedir_, writer_.error());

@@ -151,16 +151,21 @@ class EntryStream {
     if (earlierLayout_) {
       std::uint8_t number[2];
       if (!readExactly(number, sizeof number)) return outcome();
+      message.earlierLayout = true;
       message.messageArea = getU16(number);
+      message.areasThen = 0;
       message.areaTag.clear();
       return Next::Message;
     }
     std::uint8_t length;
     if (!readExactly(&length, 1)) return outcome();
     if (length > kTagWidth) return Next::Damaged;
-    message.messageArea = 0;
+    message.earlierLayout = false;
     message.areaTag.resize(length);
-    if (!readExactly(message.areaTag.data(), length)) return outcome();
+    std::uint8_t place[2];
+    if (!readExactly(message.areaTag.data(), length) || !readExactly(place, sizeof place)) return outcome();
+    message.messageArea = place[0];
+    message.areasThen = place[1];
     return Next::Message;
   }
 
@@ -258,8 +263,9 @@ void QueueItemWriter::addFile(const QueuedFile& file) {
   ++files_;
 }
 
-void QueueItemWriter::addMessage(std::string_view areaTag, const HandoffRecord& record, std::string_view text) {
-  if (text.size() > kQueuedTextLimit || areaTag.size() > kTagWidth) {
+void QueueItemWriter::addMessage(std::string_view areaTag, std::uint16_t messageArea, std::uint16_t areasThen,
+                                 const HandoffRecord& record, std::string_view text) {
+  if (text.size() > kQueuedTextLimit || areaTag.size() > kTagWidth || messageArea > 255 || areasThen > 255) {
     error_ = EFBIG;
     return;
   }
@@ -271,6 +277,8 @@ void QueueItemWriter::addMessage(std::string_view areaTag, const HandoffRecord& 
   put(&kind, 1);
   put(&tagLength, 1);
   put(areaTag.data(), areaTag.size());
+  const std::uint8_t place[2] = {static_cast<std::uint8_t>(messageArea), static_cast<std::uint8_t>(areasThen)};
+  put(place, sizeof place);
   put(length, sizeof length);
   put(bytes.data(), bytes.size());
   put(text.data(), text.size());

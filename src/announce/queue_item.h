@@ -12,8 +12,9 @@
 //        snapshots (set in place and synced by markFilesCommitted), so that
 //        later runs need not add them again
 //   'S'  s16 file area number, then a 23-byte snapshot record
-//   'M'  u8 tag length, the message area's Tag (none: length 0), u32 text
-//        length, then a 382-byte hand-off record whose area path is the
+//   'M'  u8 tag length, the message area's Tag (none: length 0), u8 the
+//        place of its Area line then (1: the first), u8 the number of Area
+//        lines then, u32 text length, then a 382-byte hand-off record whose area path is the
 //        area's path as HERALDO.CFG gave it when the message was composed,
 //        and the text, without a closing NUL. Tag and path name the area:
 //        at delivery the message goes to the path that area has then.
@@ -47,7 +48,9 @@ struct QueuedFile {
 };
 
 struct QueuedMessage {
-  std::uint16_t messageArea = 0;  // earlier layout only: position among the Area lines; 0 in the present one
+  bool earlierLayout = false;     // named by position alone
+  std::uint16_t messageArea = 0;  // the place of its Area line when composed (1: the first)
+  std::uint16_t areasThen = 0;    // Area lines defined then; 0: not known
   std::string areaTag;            // the area's Tag when composed; empty: none
   HandoffRecord record;           // areaPath: the area's path when composed
   std::string text;
@@ -64,8 +67,10 @@ class QueueItemWriter {
   // Starts an item in the directory (196 when it cannot be made).
   Status open(std::string_view boardDir);
   void addFile(const QueuedFile& file);
-  // `record.areaPath` and `areaTag` name the message's area.
-  void addMessage(std::string_view areaTag, const HandoffRecord& record, std::string_view text);
+  // `record.areaPath` and `areaTag` name the message's area; `messageArea`
+  // and `areasThen` (at most 255) tell where its line stood among how many.
+  void addMessage(std::string_view areaTag, std::uint16_t messageArea, std::uint16_t areasThen,
+                  const HandoffRecord& record, std::string_view text);
 
   std::uint32_t fileCount() const { return files_; }
   std::uint32_t messageCount() const { return messages_; }

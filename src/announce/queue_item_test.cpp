@@ -41,10 +41,10 @@ class QueueItemTest : public ::testing::Test {
     record.subject = "New files";
     record.control = "\x01MSGID: 2:244/1234 0123abcd";
     record.areaPath = "C:\\MSG\\FILES";
-    writer.addMessage("FILES", record, "text\rwith\0a NUL"s);
+    writer.addMessage("FILES", 2, 3, record, "text\rwith\0a NUL"s);
     writer.addFile({-1, SnapshotRecord{"B.ZIP", 7, 1, 2}});
     record.areaPath = "$D:\\SQ\\NEWF";
-    writer.addMessage("", record, "");
+    writer.addMessage("", 20, 20, record, "");
     EXPECT_EQ(test::listDir(dir.path()), std::vector<std::string>{}) << "nothing shows before the commit";
     Result<bool> linked = writer.commit("QUEUED.1");
     EXPECT_TRUE(linked && *linked) << linked.status().message();
@@ -63,12 +63,15 @@ TEST_F(QueueItemTest, EntriesComeBackAsWritten) {
   EXPECT_EQ(r.files[0].record.dosTime, 0x5678);
   EXPECT_EQ(r.files[1].areaNumber, -1);
   ASSERT_EQ(r.messages.size(), 2u);
-  EXPECT_EQ(r.messages[0].messageArea, 0);
+  EXPECT_FALSE(r.messages[0].earlierLayout);
+  EXPECT_EQ(r.messages[0].messageArea, 2);
+  EXPECT_EQ(r.messages[0].areasThen, 3);
   EXPECT_EQ(r.messages[0].areaTag, "FILES");
   EXPECT_EQ(r.messages[0].record.areaPath, "C:\\MSG\\FILES");
   EXPECT_EQ(r.messages[0].record.subject, "New files");
   EXPECT_EQ(r.messages[0].text, "text\rwith\0a NUL"s);
   EXPECT_EQ(r.messages[1].areaTag, "");
+  EXPECT_EQ(r.messages[1].messageArea, 20);
   EXPECT_EQ(r.messages[1].record.areaPath, "$D:\\SQ\\NEWF");
   EXPECT_EQ(r.messages[1].text, "");
 }
@@ -204,6 +207,7 @@ TEST_F(QueueItemTest, EarlierLayoutIsStillRead) {
   Read r = readBack(dir / "QUEUED.2");
   ASSERT_EQ(r.outcome, QueueItemRead::Whole);
   ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_TRUE(r.messages[0].earlierLayout);
   EXPECT_EQ(r.messages[0].messageArea, 2);
   EXPECT_EQ(r.messages[0].areaTag, "");
   EXPECT_EQ(r.messages[0].record.areaPath, "C:\\MSG\\FILES");

@@ -1,5 +1,6 @@
 #include "announce/queued_area.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/ascii_case.h"
@@ -29,16 +30,37 @@ std::optional<std::size_t> byPath(const Settings& settings, const std::string& p
   return soleDestination(settings, areasWhere(settings, [&](const MessageArea& a) { return a.path == path; }));
 }
 
+// The area at the message's place, if one is defined there.
+std::optional<std::size_t> atPlace(const Settings& settings, const QueuedMessage& message) {
+  if (message.messageArea == 0) return std::nullopt;
+  const std::size_t index = message.messageArea - 1u;
+  if (index >= settings.areas.size() || settings.areas[index].path.empty()) return std::nullopt;
+  return index;
+}
+
+std::size_t definedAreas(const Settings& settings) {
+  return static_cast<std::size_t>(std::count_if(settings.areas.begin(), settings.areas.end(),
+                                                [](const MessageArea& a) { return !a.path.empty(); }));
+}
+
+// An untagged area whose path alone was corrected (see the header).
+std::optional<std::size_t> pathCorrected(const Settings& settings, const QueuedMessage& message) {
+  if (!message.areaTag.empty() || message.areasThen == 0 || definedAreas(settings) != message.areasThen)
+    return std::nullopt;
+  const std::optional<std::size_t> index = atPlace(settings, message);
+  if (!index || !settings.areas[*index].tag.empty()) return std::nullopt;
+  return index;
+}
+
 }  // namespace
 
 std::optional<std::size_t> findQueuedArea(const Settings& settings, const QueuedMessage& message) {
   const std::string& path = message.record.areaPath;
-  if (message.messageArea != 0) {  // the earlier layout: a position
-    const std::size_t index = message.messageArea - 1u;
-    if (index < settings.areas.size() && !settings.areas[index].path.empty() &&
-        settings.areas[index].path == path)
-      return index;
-    return byPath(settings, path);
+  if (message.earlierLayout) {
+    const std::optional<std::size_t> index = atPlace(settings, message);
+    if (index && settings.areas[*index].path == path) return index;
+    if (std::optional<std::size_t> found = byPath(settings, path)) return found;
+    return index;
   }
   if (!message.areaTag.empty()) {
     const std::vector<std::size_t> tagged =
@@ -51,7 +73,8 @@ std::optional<std::size_t> findQueuedArea(const Settings& settings, const Queued
       return soleDestination(settings, samePath);
     }
   }
-  return byPath(settings, path);
+  if (std::optional<std::size_t> found = byPath(settings, path)) return found;
+  return pathCorrected(settings, message);
 }
 
 std::string queuedAreaName(const QueuedMessage& message) {

@@ -9,13 +9,19 @@
 //     HERALDO.CFG wrote it then.
 // Several matches are taken only when they all lead to the same path (the
 // same message base, written twice in HERALDO.CFG); among a Tag's matches
-// of different paths the one with the message's path is taken. Anything
-// else (no match, or a choice between bases) is unrecognised, and the
-// message is set aside rather than guessed.
+// of different paths the one with the message's path is taken.
+//
+// An area without a Tag whose path was corrected while its message waited
+// is still recognised when nothing else changed that could be mistaken for
+// it: as many Area lines as then, and the line at its place still without a
+// Tag (an inserted or a removed line changes the count). Anything else (no
+// match, or a choice between bases) is unrecognised, and the message is set
+// aside rather than guessed.
 //
 // Items of the earlier layout name a position; they were written against
 // the same HERALDO.CFG, and the path their records carry confirms it: the
-// area at that position when its path agrees, else the path decides.
+// area at that position when its path agrees, else the area with that path,
+// else (as such items always were) the area at that position.
 #include <optional>
 
 #include "announce/queue_item.h"
