@@ -12,7 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,8 @@ class QueuedAreas : public ::testing::Test {
                     "case \"$mode\" in\n"
                     "  fail) exit 1 ;;\n"
                     "  kill) '" + test::heraldowExe() + "' \"$@\"; s=$?; kill -9 $PPID; exit $s ;;\n"
+                    "  tell) '" + test::heraldowExe() + "' \"$@\"; s=$?; echo $PPID > '" + d +
+                        "/heraldo-pid'; exit $s ;;\n"
                     "esac\n"
                     "exec '" + test::heraldowExe() + "' \"$@\"\n");
     fs::permissions(d + "/bin/heraldow", fs::perms::owner_all);
@@ -176,6 +181,43 @@ TEST_F(QueuedAreas, KillBetweenHeraldowAndTheListLeavesTheTagsToTheNextRun) {
   ASSERT_EQ(announcing(AreaType::Squish, d + "/sq/base", "FIRST.ZIP"), 1);
   EXPECT_FALSE(test::exists(log) && !test::readFile(log).empty()) << "killed before the list";
   EXPECT_TRUE(test::exists(d + "/fb/QUEUED.1"));
+
+  test::RunResult next = announce("pass");
+  EXPECT_EQ(next.status, 0) << next.output << next.errors;
+  EXPECT_EQ(test::readFile(log), "MSGS\nSQ\n");
+  EXPECT_EQ(announcing(AreaType::Msg, d + "/msg", "FIRST.ZIP"), 1);
+  EXPECT_EQ(announcing(AreaType::Squish, d + "/sq/base", "FIRST.ZIP"), 1);
+  EXPECT_TRUE(queued().empty());
+}
+
+// heraldo killed while it waits for the tosser's list, which another
+// program holds locked, after heraldow stored everything: the item is still
+// there, and the next run lists the tags.
+TEST_F(QueuedAreas, KillWhileWaitingForTheListLeavesTheTagsToTheNextRun) {
+  config(msgs + sq);
+  ASSERT_EQ(board.run("init").status, 0);
+  arrives("FIRST.ZIP");
+  test::writeFile(log, "");
+  const int fd = ::open(log.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(fd, F_SETLK, &lock), 0);
+  test::RunResult killed;
+  std::thread run([&] { killed = announce("tell"); });
+  const std::string pidFile = d + "/heraldo-pid";
+  for (int i = 0; i < 3000 && !(test::exists(pidFile) && test::readFile(pidFile).find('\n') != std::string::npos); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // heraldo goes on to the list and waits
+  ASSERT_TRUE(test::exists(pidFile)) << "heraldow never ran";
+  ::kill(static_cast<pid_t>(std::stol(test::readFile(pidFile))), SIGKILL);
+  run.join();
+  ::close(fd);
+  ASSERT_EQ(killed.status, 128 + SIGKILL) << killed.output;
+  ASSERT_EQ(announcing(AreaType::Msg, d + "/msg", "FIRST.ZIP"), 1);
+  EXPECT_EQ(test::readFile(log), "");
+  EXPECT_TRUE(test::exists(d + "/fb/QUEUED.1")) << "the item waits for its tags";
 
   test::RunResult next = announce("pass");
   EXPECT_EQ(next.status, 0) << next.output << next.errors;
