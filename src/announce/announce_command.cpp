@@ -8,7 +8,7 @@ namespace heraldo {
 AnnounceCommand::AnnounceCommand(const Settings& settings, AnnounceHost host)
     : settings_(settings),
       run_(settings, std::move(host)),
-      delivery_(settings, run_.host().heraldowPath),
+      delivery_(settings, run_.host().heraldowPath, run_.host().patience),
       tempInf_(settings.config.filebasedir + "TEMP.INF") {}
 
 std::span<const GroupConfig> AnnounceCommand::passes() const { return configuredGroups(settings_); }

@@ -1,5 +1,6 @@
 #include "announce/announce_run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <unordered_map>
 
@@ -30,6 +31,11 @@ struct AnnounceRun::State {
 
   Status writingFailed(int error) const { return queueWriteFailed(queueDir(), error); }
 
+  std::uint16_t definedAreas() const {
+    return static_cast<std::uint16_t>(std::count_if(settings.areas.begin(), settings.areas.end(),
+                                                    [](const MessageArea& a) { return !a.path.empty(); }));
+  }
+
   Status appendMessage(const std::string& subject, const AnnounceTarget& target, const std::string& text) {
     MessageStamp stamp;
     stamp.clock = host.clock();
@@ -37,7 +43,7 @@ struct AnnounceRun::State {
     HandoffRecord record = composeRecord(settings.config, subject, *target.area, target.address,
                                          serials.next(), stamp);
     const auto messageArea = static_cast<std::uint16_t>(target.area - settings.areas.data() + 1);
-    item.addMessage(messageArea, record, text);
+    item.addMessage(target.area->tag, messageArea, definedAreas(), record, text);
     return item.error() == 0 ? Status::ok() : writingFailed(item.error());
   }
 };
@@ -101,7 +107,7 @@ Status AnnounceRun::commit() {
     return Status::ok();
   }
   // A queue that cannot be listed is one the item cannot be written to.
-  const Result<std::vector<QueueEntry>> waiting = listQueue(s.queueDir(), queueWriteFailed);
+  const Result<QueueListing> waiting = listQueue(s.queueDir(), queueWriteFailed);
   if (!waiting) return waiting.status();
   for (std::uint32_t number = nextQueueNumber(*waiting);; ++number) {
     if (number == 0) {  // every number is taken: never replace an item

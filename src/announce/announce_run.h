@@ -24,6 +24,7 @@ struct AnnounceHost {
   std::function<LocalDateTime()> clock = localNow;
   std::uint64_t serialSeed = entropySeed();
   std::string heraldowPath;  // empty: heraldow beside heraldo, then on PATH
+  DeliveryPatience patience;
 };
 
 class AnnounceRun : public NewFileSink {

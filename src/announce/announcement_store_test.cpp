@@ -87,9 +87,9 @@ TEST(AnnounceRunDeathTest, FullDiskAtTheQueueCommitsNothing) {
   const std::string tempInf = dir / "TEMP.INF";
   EXPECT_EXIT(std::exit(announceOnAFullDisk(settings, group, tempInf).code() == kErrQueueWrite ? 1 : 0),
               testing::ExitedWithCode(1), "");
-  const Result<std::vector<QueueEntry>> waiting = listQueue(settings.config.filebasedir);
+  const Result<QueueListing> waiting = listQueue(settings.config.filebasedir);
   ASSERT_TRUE(waiting);
-  EXPECT_TRUE(waiting->empty());
+  EXPECT_TRUE(waiting->items.empty());
   EXPECT_EQ(test::listDir(dir.path()), std::vector<std::string>{"TEMP.INF"});
 }
 

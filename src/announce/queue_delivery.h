@@ -8,9 +8,12 @@
 //     it (none may overtake it); the run ends with status 1;
 //   - a damaged item is set aside and the items after it go on; the run
 //     ends with status 1;
-//   - once the deliveries are done, the tosser is told of every message
-//     area that received messages (tosser_notice.h).
-#include <array>
+//   - messages for an area HERALDO.CFG does not define now are set aside,
+//     every other area gets its own; the run ends with status 1;
+//   - each item tells the tosser of its own areas (tosser_notice.h) before
+//     it is removed; an item whose areas could not be listed waits;
+//   - an entry named like an item that is not one is reported and passed
+//     over; the run ends with status 1.
 #include <string>
 
 #include "announce/announcement_queue.h"
@@ -21,7 +24,7 @@ namespace heraldo {
 
 class QueueDelivery {
  public:
-  QueueDelivery(const Settings& settings, std::string heraldowPath);
+  QueueDelivery(const Settings& settings, std::string heraldowPath, DeliveryPatience patience = {});
 
   // Before the scans: the waiting items' new files go into the snapshots
   // first (a run killed after queueing them may not have added them), then
@@ -30,7 +33,7 @@ class QueueDelivery {
   Status deliverWaiting();
   // After the run's commit: its own item, unless an older one still waits.
   void deliverCommitted(const QueueEntry& item);
-  // Tells the tosser and says what waits. Returns the run's exit status.
+  // Says what waits. Returns the run's exit status.
   int finish();
 
  private:
@@ -38,13 +41,16 @@ class QueueDelivery {
 
   const Settings& settings_;
   const std::string heraldowPath_;
+  const DeliveryPatience patience_;
   bool itemWaits_ = false;  // an item could not be delivered
-  bool setAside_ = false;   // a damaged item was set aside
-  std::array<bool, kMaxMessageAreas> served_{};  // message areas that received messages
+  bool setAside_ = false;   // an item or messages of one were set aside
+  bool notTold_ = false;    // the Semaphore could not be touched
 };
 
-// Every run says when announcements wait (195, not fatal), or that the
-// queue cannot be read (192, reported only). True in both cases.
+// Every run says when announcements wait (195), when messages set aside
+// for an area wait (189), and what else is named like an item (191), all
+// not fatal, or that the queue cannot be read (192, reported only). True
+// in each of these cases.
 bool reportWaitingAnnouncements(const std::string& filebasedir);
 
 }  // namespace heraldo

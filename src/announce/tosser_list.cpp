@@ -1,8 +1,9 @@
 #include "announce/tosser_list.h"
 
-#include <chrono>
-#include <set>
+#include <array>
+#include <map>
 
+#include "config/config.h"
 #include "platform/appended_list_file.h"
 #include "platform/ascii_case.h"
 #include "platform/shared_file.h"
@@ -10,8 +11,9 @@
 namespace heraldo {
 namespace {
 
-// A tosser holds the list for moments while it reads and empties it.
-constexpr std::chrono::milliseconds kLockPatience{10000};
+// A line longer than this cannot be one of our tags, whatever blanks
+// surround it; only its length is kept.
+constexpr std::size_t kLongestUsefulLine = kTagWidth + 256;
 
 std::string_view trimmed(std::string_view s) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -20,33 +22,73 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
+// The tags still to add, by their lower-case form, in the order given.
+class PendingTags {
+ public:
+  explicit PendingTags(const std::vector<std::string>& tags) {
+    for (const std::string& tag : tags)
+      if (!tag.empty() && byLowerCase_.emplace(lowerCase(tag), tag).second) order_.push_back(lowerCase(tag));
+  }
+
+  // Takes in the next bytes of the list.
+  void read(std::string_view bytes) {
+    for (char c : bytes) {
+      if (c == '\n') {
+        endLine();
+      } else if (line_.size() < kLongestUsefulLine) {
+        line_ += c;
+      } else {
+        tooLong_ = true;
+      }
+    }
+    if (!bytes.empty()) endsOpen_ = bytes.back() != '\n';
+  }
+
+  // The text to append: the tags the list does not hold, each on a line.
+  std::string toAppend() {
+    endLine();
+    std::string added;
+    for (const std::string& lower : order_)
+      if (auto tag = byLowerCase_.find(lower); tag != byLowerCase_.end()) added += tag->second + '\n';
+    if (!added.empty() && endsOpen_) added.insert(0, 1, '\n');
+    return added;
+  }
+
+ private:
+  void endLine() {
+    if (!tooLong_) byLowerCase_.erase(lowerCase(trimmed(line_)));
+    line_.clear();
+    tooLong_ = false;
+  }
+
+  std::map<std::string, std::string> byLowerCase_;
+  std::vector<std::string> order_;
+  std::string line_;
+  bool tooLong_ = false;
+  bool endsOpen_ = false;  // the list so far ends inside a line
+};
+
 }  // namespace
 
-Status appendTossTags(std::string_view listPath, const std::vector<std::string>& tags) {
+Status appendTossTags(std::string_view listPath, const std::vector<std::string>& tags,
+                      std::chrono::milliseconds patience) {
   const std::string path(listPath);
+  auto failed = [&](const AppendedListFile& list) {
+    return Status(kErrEchoTossLogWrite, path, std::string(errorText(list.lastError())));
+  };
   AppendedListFile list;
-  if (!list.open(path, kLockPatience))
-    return Status(kErrEchoTossLogWrite, path, std::string(errorText(list.lastError())));
-  std::string contents;
-  if (!list.readAll(contents))
-    return Status(kErrEchoTossLogWrite, path, std::string(errorText(list.lastError())));
-  std::set<std::string> listed;
-  std::size_t at = 0;
-  while (at < contents.size()) {
-    std::size_t end = contents.find('\n', at);
-    if (end == std::string::npos) end = contents.size();
-    listed.insert(lowerCase(trimmed(std::string_view(contents).substr(at, end - at))));
-    at = end + 1;
+  if (!list.open(path, patience)) return failed(list);
+  PendingTags pending(tags);
+  std::array<char, 1 << 16> block;
+  for (;;) {
+    const std::ptrdiff_t got = list.readNext(block.data(), block.size());
+    if (got < 0) return failed(list);
+    if (got == 0) break;
+    pending.read(std::string_view(block.data(), static_cast<std::size_t>(got)));
   }
-  std::string added;
-  for (const std::string& tag : tags) {
-    if (tag.empty() || !listed.insert(lowerCase(tag)).second) continue;
-    added += tag + '\n';
-  }
+  const std::string added = pending.toAppend();
   if (added.empty()) return Status::ok();
-  if (!contents.empty() && contents.back() != '\n') added.insert(0, 1, '\n');
-  if (!list.append(added) || !list.sync())
-    return Status(kErrEchoTossLogWrite, path, std::string(errorText(list.lastError())));
+  if (!list.append(added) || !list.sync()) return failed(list);
   return Status::ok();
 }
 

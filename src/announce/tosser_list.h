@@ -9,6 +9,10 @@
 // tags the file does not list yet (compared without regard to case), each
 // on its own line ended by LF. A line the file ends without a line end is
 // closed first. It is never truncated or removed here.
+//
+// The list is read block by block, keeping only the tags still to add: a
+// tosser that has not emptied it for months makes it long, not heraldo big.
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +21,13 @@
 
 namespace heraldo {
 
+// A tosser holds the list for moments while it reads and empties it.
+inline constexpr std::chrono::milliseconds kTossListPatience{10000};
+
 // Appends the tags that `listPath` does not hold; a tag given twice is
-// appended once.
-Status appendTossTags(std::string_view listPath, const std::vector<std::string>& tags);
+// appended once. A list locked by another program for longer than
+// `patience` is not written (182).
+Status appendTossTags(std::string_view listPath, const std::vector<std::string>& tags,
+                      std::chrono::milliseconds patience = kTossListPatience);
 
 }  // namespace heraldo

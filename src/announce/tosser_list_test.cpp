@@ -93,7 +93,8 @@ TEST(TellTosser, ListsTaggedAreasWarnsOfUntaggedOnesAndTouchesTheFlag) {
   config.semaphore = dir / "heraldo.flg";
   MessageArea tagged{"!jam/files", {}, "FILES"}, untagged{"msg", {}, ""};
   testing::internal::CaptureStdout();
-  EXPECT_TRUE(tellTosser(config, {&tagged, &untagged}));
+  const TosserNotice told = tellTosser(config, {&tagged, &untagged});
+  EXPECT_TRUE(told.list && told.semaphore);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Area msg has no Tag: it is not listed in EchoTossLog.\n");
   EXPECT_EQ(test::readFile(dir / "echotoss.log"), "FILES\n");
@@ -103,20 +104,50 @@ TEST(TellTosser, ListsTaggedAreasWarnsOfUntaggedOnesAndTouchesTheFlag) {
   test::TempDir quiet;
   config.echoTossLog = quiet / "echotoss.log";
   config.semaphore = quiet / "heraldo.flg";
-  EXPECT_TRUE(tellTosser(config, {}));
+  const TosserNotice none = tellTosser(config, {});
+  EXPECT_TRUE(none.list && none.semaphore);
   EXPECT_TRUE(test::listDir(quiet.path()).empty());
 
-  // Files that cannot be written: a line each, and the last failure.
+  // Files that cannot be written: a line each, and each failure.
   test::writeFile(dir / "plain", "");
   config.echoTossLog = dir / "plain/echotoss.log";
   config.semaphore = dir / "plain/heraldo.flg";
   testing::internal::CaptureStdout();
-  EXPECT_EQ(tellTosser(config, {&tagged}).code(), kErrSemaphoreTouch);
+  const TosserNotice failed = tellTosser(config, {&tagged});
+  EXPECT_EQ(failed.list.code(), kErrEchoTossLogWrite);
+  EXPECT_EQ(failed.semaphore.code(), kErrSemaphoreTouch);
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("EchoTossLog " + dir / "plain/echotoss.log" + " couldn't be written"),
             std::string::npos) << out;
   EXPECT_NE(out.find("Semaphore " + dir / "plain/heraldo.flg" + " couldn't be touched"),
             std::string::npos) << out;
+}
+
+// The list is read block by block: lines that cross a block's end, lines
+// far longer than any tag, and a list ending inside a line are all taken as
+// a whole list would be.
+TEST(TosserList, LongListsAreReadInBlocksWithTheSameOutcome) {
+  test::TempDir dir;
+  const std::string log = dir / "echotoss.log";
+  const std::string filler(65536 - 3, 'x');
+  struct Case {
+    const char* what;
+    std::string before;
+    std::string after;  // what the list holds then
+  } cases[] = {
+      {"a tag across the first block's end", filler + "\nFILES\n", filler + "\nFILES\nNEWS\n"},
+      {"a tag after a line longer than a block", std::string(200000, 'y') + "\nnews\r\n",
+       std::string(200000, 'y') + "\nnews\r\nFILES\n"},
+      {"a long line ending in a tag is no tag", std::string(70000, ' ') + "x FILES\n",
+       std::string(70000, ' ') + "x FILES\nFILES\nNEWS\n"},
+      {"ends inside a line", filler + "\nFILES", filler + "\nFILES\nNEWS\n"},
+      {"ends inside a long line", filler + "zzzz", filler + "zzzz\nFILES\nNEWS\n"},
+  };
+  for (const Case& c : cases) {
+    test::writeFile(log, c.before);
+    ASSERT_TRUE(appendTossTags(log, {"FILES", "NEWS", "files"})) << c.what;
+    EXPECT_TRUE(test::readFile(log) == c.after) << c.what;
+  }
 }
 
 }  // namespace

@@ -8,28 +8,29 @@
 
 namespace heraldo {
 
-Status tellTosser(const Config& config, const std::vector<const MessageArea*>& announced) {
-  if (announced.empty()) return Status::ok();
-  Status lastFailure;
+TosserNotice tellTosser(const Config& config, const std::vector<const MessageArea*>& announced,
+                        std::chrono::milliseconds listPatience) {
+  TosserNotice notice;
+  if (announced.empty()) return notice;
   if (!config.echoTossLog.empty()) {
     std::vector<std::string> tags;
     for (const MessageArea* area : announced) {
       if (area->tag.empty()) reportError(Status(kErrAreaWithoutTag, area->path));
       else tags.push_back(area->tag);
     }
-    if (Status status = appendTossTags(config.echoTossLog, tags); !status) {
+    if (Status status = appendTossTags(config.echoTossLog, tags, listPatience); !status) {
       reportError(status);
-      lastFailure = status;
+      notice.list = status;
     }
   }
   if (!config.semaphore.empty()) {
     int error = 0;
     if (!touchFlagFile(config.semaphore, error)) {
-      lastFailure = Status(kErrSemaphoreTouch, config.semaphore, std::string(errorText(error)));
-      reportError(lastFailure);
+      notice.semaphore = Status(kErrSemaphoreTouch, config.semaphore, std::string(errorText(error)));
+      reportError(notice.semaphore);
     }
   }
-  return lastFailure;
+  return notice;
 }
 
 }  // namespace heraldo

@@ -12,17 +12,25 @@
 // first failure; an area it never reached may then be listed too, which
 // costs the tosser one scan without mail, whereas one left out would keep
 // its mail waiting.
+#include <chrono>
 #include <vector>
 
+#include "announce/tosser_list.h"
 #include "config/config.h"
 #include "config/errors.h"
 
 namespace heraldo {
 
-// Prints a line for each failure or untagged area where it happens (none
-// stops the run, and a failure with the list does not keep the flag file
-// from being touched). Returns ok, or the last of those failures to write
-// the list or the flag file, printed already.
-Status tellTosser(const Config& config, const std::vector<const MessageArea*>& announced);
+// What telling the tosser came to: each ok, or its failure (printed already).
+struct TosserNotice {
+  Status list;       // EchoTossLog
+  Status semaphore;  // the flag file
+};
+
+// Prints a line for each failure or untagged area where it happens (a
+// failure with the list does not keep the flag file from being touched).
+// `listPatience`: how long a list another program holds locked is waited for.
+TosserNotice tellTosser(const Config& config, const std::vector<const MessageArea*>& announced,
+                        std::chrono::milliseconds listPatience = kTossListPatience);
 
 }  // namespace heraldo

@@ -36,6 +36,10 @@ enum ErrorCode : int {
   kErrQueueItemDamaged = -62,     // 194: queue item %1, set aside as %2
   kErrQueueArea = -63,            // 193: queue item %1 names message area %2, undefined now
   kErrQueueRead = -64,            // 192: the queue in %1 could not be read (%2: cause)
+  kErrQueueStray = -65,           // 191: %1 in the queue is not a queued announcement (%2: what it is)
+  kErrQueueAreaGone = -66,        // 190: messages for area %2, unknown now, set aside as %1
+  kErrQueueSetAside = -67,        // 189: %1 holds messages set aside for an area unknown now
+  kErrQueueNotListed = -68,       // 188: item %1 is stored, but its areas are not listed yet
   kErrTagArg = -70,               // 186
   kErrEchoTossLogArg = -71,       // 185
   kErrSemaphoreArg = -72,         // 184

@@ -9,6 +9,7 @@
 #include "platform/checked_open.h"
 #include "platform/descriptor_io.h"
 #include "platform/host_path.h"
+#include "platform/interrupted_call.h"
 #include "platform/record_lock.h"
 
 namespace heraldo {
@@ -31,10 +32,23 @@ bool AppendedListFile::open(std::string_view boardPath, std::chrono::millisecond
     return false;
   }
   error_ = 0;
+  readAt_ = 0;
   return true;
 }
 
 bool AppendedListFile::readAll(std::string& contents) { return readWhole(fd_, contents, error_); }
+
+std::ptrdiff_t AppendedListFile::readNext(char* into, std::size_t room) {
+  // By offset: the appends that follow do not move where reading goes on.
+  const ssize_t got =
+      retryInterrupted([&] { return ::pread(fd_, into, room, static_cast<off_t>(readAt_)); });
+  if (got < 0) {
+    error_ = errno;
+    return -1;
+  }
+  readAt_ += static_cast<std::uint64_t>(got);
+  return got;
+}
 
 bool AppendedListFile::append(std::string_view bytes) {
   // One write: with O_APPEND it lands whole at the end. Should the system

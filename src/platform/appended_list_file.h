@@ -6,6 +6,8 @@
 // lock on the whole file, the lock that such programs take, so that two
 // writers never interleave and a reader sees whole lines.
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,10 @@ class AppendedListFile {
   bool open(std::string_view boardPath, std::chrono::milliseconds patience);
   // The whole present contents.
   bool readAll(std::string& contents);
+  // The contents block by block from the start, for a list too long to hold:
+  // each call gives the next bytes, 0 at the end, negative at an error
+  // (lastError()).
+  std::ptrdiff_t readNext(char* into, std::size_t room);
   // Adds the bytes at the end of the file in one write; false on any loss.
   bool append(std::string_view bytes);
   // Returns once the appended bytes are on the disk.
@@ -35,6 +41,7 @@ class AppendedListFile {
  private:
   int fd_ = -1;
   int error_ = 0;
+  std::uint64_t readAt_ = 0;  // where readNext goes on
 };
 
 // Creates the file empty, or sets its modification time to now when it

@@ -45,7 +45,8 @@ class AnnounceKill : public ::testing::Test {
     }
     board.sysfile(areas);
     test::makeDirs(board.dir / "sq");
-    board.config("Area $" + board.dir / "sq/base" + "\nSubject New files\nGroup 1\n");
+    board.config("Tag MSGS\nArea $" + board.dir / "sq/base" + "\nTag SQ\nEchoTossLog " + tossLog() +
+                 "\nSubject New files\nGroup 1\n");
     ASSERT_EQ(board.run("init").status, 0);
   }
 
@@ -126,6 +127,9 @@ class AnnounceKill : public ::testing::Test {
     return Count{inMsg.lost + inSquish.lost, inMsg.doubled + inSquish.doubled};
   }
 
+  // The tosser's list; every trial starts with it emptied, as by the tosser.
+  std::string tossLog() { return board.dir / "echotoss.log"; }
+
   test::Board board;
   std::vector<std::string> expected;
   std::map<int, std::string> listings;  // FILES.BBS of the last batch, by area
@@ -172,6 +176,7 @@ TEST_F(AnnounceKill, EveryFileIsAnnouncedOnceWhateverMomentTheKillHits) {
       const bool afterCommit = trial % 2 == 1;
       std::uniform_int_distribution<long> moment(0, afterCommit ? (delivered - committed).count() : committed.count());
       const long chosen = moment(random);
+      test::writeFile(tossLog(), "");
       const pid_t pid = start();
       if (afterCommit) waitForQueueItem(pid);
       std::this_thread::sleep_for(std::chrono::microseconds(chosen));
@@ -196,6 +201,11 @@ TEST_F(AnnounceKill, EveryFileIsAnnouncedOnceWhateverMomentTheKillHits) {
       ASSERT_TRUE(test::readArea(AreaType::Msg, board.dir / "msg", msg));
       ASSERT_TRUE(test::readArea(AreaType::Squish, board.dir / "sq/base", squish));
       Count inMsg = countIn(msg), inSquish = countIn(squish);
+      // Both areas got messages in this trial: whatever moment the kill hit,
+      // the killed run or the next one listed both tags.
+      const std::string listed = test::readFile(tossLog());
+      EXPECT_NE(listed.find("MSGS\n"), std::string::npos) << listed;
+      EXPECT_NE(listed.find("SQ\n"), std::string::npos) << listed;
       EXPECT_EQ(inMsg.lost, 0);
       EXPECT_EQ(inMsg.doubled, 0);
       EXPECT_EQ(inSquish.lost, 0);
