@@ -116,6 +116,13 @@ void announcementStored(KindsBoard& b) {
   EXPECT_EQ(b.queued(), std::vector<std::string>{});
 }
 
+// Stored, but the tosser could not be told: the item waits for the run that
+// can list its areas.
+void announcementStoredAndWaiting(KindsBoard& b) {
+  EXPECT_EQ(b.messageFiles().size(), 1u);
+  EXPECT_EQ(b.queued(), std::vector<std::string>{"QUEUED.1"});
+}
+
 const Case kCases[] = {
     {"SYSFILE_DAT_a_FIFO", [](KindsBoard& b) { b.fifo(b.board.dir / "lora/SYSFILE.DAT"); }, "announce",
      "@/lora\\SYSFILE.DAT is a FIFO, not a regular file.\n", nothingAnnounced},
@@ -139,7 +146,7 @@ const Case kCases[] = {
        b.config("EchoTossLog " + b.board.dir / "ECHOTOSS.LOG\n");
        b.fifo(b.board.dir / "ECHOTOSS.LOG");
      },
-     "announce", "EchoTossLog @/ECHOTOSS.LOG couldn't be written: Is a FIFO.\n", announcementStored},
+     "announce", "EchoTossLog @/ECHOTOSS.LOG couldn't be written: Is a FIFO.\n", announcementStoredAndWaiting},
     {"all_files_list_a_FIFO", [](KindsBoard& b) { b.fifo(b.board.dir / "ALLFILES.TXT"); }, "filelist",
      "@/ALLFILES.TXT is a FIFO, not a regular file.\n", nullptr},
     {"new_files_list_a_directory", [](KindsBoard& b) { b.directory(b.board.dir / "NEWFILES.TXT"); }, "filelist",
