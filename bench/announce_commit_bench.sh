@@ -12,23 +12,18 @@
 # made under TMPDIR (default /tmp): put it on the disk the board lives on,
 # as syncs cost nothing on tmpfs.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$(pwd)
+. "$(dirname "$0")/bench_common.sh"
+cd "$root"
 build=${1:-build}
 other=${2:-}
 areas=${AREAS:-60}
 files=${FILES:-1000}
 runs=${RUNS:-5}
 for dir in "$build" $other; do
-  for program in heraldo heraldow; do
-    [ -x "$dir/$program" ] || [ -x "$root/$dir/$program" ] ||
-      { echo "no $dir/$program: build first"; exit 1; }
-  done
+  require_build "$dir" heraldo heraldow
 done
-absolute() { case $1 in /*) echo "$1" ;; *) echo "$root/$1" ;; esac; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/heraldo-commit-bench-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+make_work commit-bench
 board=$work/board
 python3 "$root/bench/make_board.py" create "$board" "$areas" "$files" > /dev/null
 mkdir -p "$board/sq"
@@ -48,9 +43,9 @@ time_announce() {
     mkdir "$board/msg" "$board/sq"
     sync
     local start end
-    start=$(date +%s%N)
+    start=$(now)
     (cd "$board" && "$bin/heraldo" announce > "$work/out.txt")
-    end=$(date +%s%N)
+    end=$(now)
     local ms=$(( (end - start) / 1000000 ))
     if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
   done

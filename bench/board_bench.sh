@@ -11,22 +11,22 @@
 # heraldow is the one built beside heraldo; BENCH_STANDIN_WRITER=1 (or a
 # build without heraldow) uses a stand-in that exits 0, to time heraldo alone.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$(pwd)
+. "$(dirname "$0")/bench_common.sh"
+cd "$root"
 build=${1:-build}
 areas=${2:-200}
 files=${3:-2000}
 runs=${4:-3}
-[ -x "$root/$build/heraldo" ] || { echo "no $root/$build/heraldo: build first (cmake -S . -B $build && cmake --build $build)"; exit 1; }
+require_build "$build" heraldo
+build=$(absolute "$build")
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/heraldo-board-bench-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+make_work board-bench
 
 # heraldo looks for heraldow beside its own executable first.
 mkdir "$work/bin"
-cp "$root/$build/heraldo" "$work/bin/heraldo"
-if [ -x "$root/$build/heraldow" ] && [ "${BENCH_STANDIN_WRITER:-0}" != 1 ]; then
-  cp "$root/$build/heraldow" "$work/bin/heraldow"
+cp "$build/heraldo" "$work/bin/heraldo"
+if [ -x "$build/heraldow" ] && [ "${BENCH_STANDIN_WRITER:-0}" != 1 ]; then
+  cp "$build/heraldow" "$work/bin/heraldow"
   writer="real heraldow"
 else
   printf '#!/bin/sh\nexit 0\n' > "$work/bin/heraldow"

@@ -11,17 +11,16 @@
 # Usage: bench/filelist_bench.sh [BUILD_DIR] [AREAS] [FILES_PER_AREA] [RUNS]
 #        (default: build 200 2000 3; best of RUNS runs is shown)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$(pwd)
+. "$(dirname "$0")/bench_common.sh"
+cd "$root"
 build=${1:-build}
 areas=${2:-200}
 files=${3:-2000}
 runs=${4:-3}
-heraldo="$root/$build/heraldo"
-[ -x "$heraldo" ] || { echo "no $heraldo: build first (cmake -S . -B $build && cmake --build $build)"; exit 1; }
+require_build "$build" heraldo
+heraldo="$(absolute "$build")/heraldo"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/heraldo-filelist-bench-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+make_work filelist-bench
 board="$work/board"
 
 # One run of a command, its output to out.txt: "wall-seconds cpu-seconds".

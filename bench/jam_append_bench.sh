@@ -7,25 +7,17 @@
 #   defaults: 300 messages of 1000 bytes, into bases of 0 10000 50000 messages.
 #   BUILD_DIR (default build) holds heraldow; it is built there when missing.
 set -euo pipefail
+. "$(dirname "$0")/bench_common.sh"
 
-root="$(cd "$(dirname "$0")/.." && pwd)"
 batch="${1:-300}"
 text_bytes="${2:-1000}"
 shift $(( $# > 2 ? 2 : $# ))
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(0 10000 50000)
-build="${BUILD_DIR:-$root/build}"
-
-if [ ! -x "$build/heraldow" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHERALDO_TESTS=OFF >/dev/null
-  cmake --build "$build" -j2 --target heraldow >/dev/null
-fi
-build="$(cd "$build" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+build_heraldow
+make_work jam-append-bench
 cd "$work"
 
-now() { date +%s%N; }
 python3 "$root/bench/make_handoff.py" batch.bin "$batch" "$text_bytes" '!echo'
 printf 'batch: %d messages of %d text bytes\n' "$batch" "$text_bytes"
 for size in "${sizes[@]}"; do

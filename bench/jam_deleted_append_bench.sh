@@ -9,23 +9,16 @@
 #   defaults: a base of 100000 messages, a batch of 50.
 #   BUILD_DIR (default build) holds heraldow; it is built there when missing.
 set -euo pipefail
+. "$(dirname "$0")/bench_common.sh"
 
-root="$(cd "$(dirname "$0")/.." && pwd)"
 messages="${1:-100000}"
 batch="${2:-50}"
-build="${BUILD_DIR:-$root/build}"
-if [ ! -x "$build/heraldow" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHERALDO_TESTS=OFF >/dev/null
-  cmake --build "$build" -j2 --target heraldow >/dev/null
-fi
-build="$(cd "$build" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+build_heraldow
+make_work jam-deleted-bench
 cd "$work"
 
 python3 "$root/bench/make_jam.py" orig "$messages" 200
 python3 "$root/bench/make_handoff.py" batch.bin "$batch" 200 '!base'
-now() { date +%s%N; }
 for deleted in 0 1; do
   for ext in jhr jdt jdx jlr; do cp "orig.$ext" "base.$ext"; done
   if [ "$deleted" = 1 ]; then

@@ -7,17 +7,13 @@
 # usage: bench/lock_wait_bench.sh
 #   BUILD_DIR (default build) holds heraldow; it is built there when missing.
 set -euo pipefail
+. "$(dirname "$0")/bench_common.sh"
 
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${BUILD_DIR:-$root/build}"
-if [ ! -x "$build/heraldow" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHERALDO_TESTS=OFF >/dev/null
-  cmake --build "$build" -j2 --target heraldow >/dev/null
-fi
-build="$(cd "$build" && pwd)"
-work="$(mktemp -d)"
+build_heraldow
+make_work lock-wait-bench
 holder=""
-trap '[ -n "$holder" ] && kill "$holder" 2>/dev/null; rm -rf "$work"' EXIT
+# The stand-in tosser still holding its lock goes before the work directory.
+before_cleanup() { [ -z "$holder" ] || kill "$holder" 2>/dev/null || true; }
 cd "$work"
 
 for kind in '$sq' '!jam'; do
@@ -34,10 +30,10 @@ time.sleep(120)
 PY
   holder=$!
   while [ ! -e locked ]; do sleep 0.05; done
-  start=$(date +%s%N)
+  start=$(now)
   status=0
   "$build/heraldow" one.bin >/dev/null 2>err.txt || status=$?
-  end=$(date +%s%N)
+  end=$(now)
   kill "$holder"; wait "$holder" 2>/dev/null || true; holder=""; rm -f locked
   awk -v k="$kind" -v a="$start" -v b="$end" -v s="$status" -v e="$(cat err.txt)" \
     'BEGIN { printf "%-5s base locked by another program: heraldow gave up after %5.2f s (status %d: %s)\n", k, (b - a) / 1e9, s, e }'

@@ -6,27 +6,17 @@
 # usage: bench/msgbase_bench.sh [COUNT [TEXT_BYTES]]
 #   BUILD_DIR (default build) holds heraldow; it is built there when missing.
 set -euo pipefail
+. "$(dirname "$0")/bench_common.sh"
 
-root="$(cd "$(dirname "$0")/.." && pwd)"
 count="${1:-1000}"
 text_bytes="${2:-2000}"
-build="${BUILD_DIR:-$root/build}"
-
-if [ ! -x "$build/heraldow" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHERALDO_TESTS=OFF >/dev/null
-  cmake --build "$build" -j2 --target heraldow >/dev/null
-fi
-
-build="$(cd "$build" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+build_heraldow
+make_work msgbase-bench
 mkdir "$work/sq"
 python3 "$root/bench/make_handoff.py" "$work/squish.bin" "$count" "$text_bytes" '$sq/base'
 python3 "$root/bench/make_handoff.py" "$work/msg.bin" "$count" "$text_bytes" 'msgs'
 python3 "$root/bench/make_handoff.py" "$work/jam.bin" "$count" "$text_bytes" '!sq/echo'
 
-now() { date +%s%N; }
-ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) / 1000000 }'; }
 div() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 cd "$work"

@@ -9,18 +9,15 @@
 #
 # usage: bench/queue_bench.sh [BUILD_DIR]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$(pwd)
+. "$(dirname "$0")/bench_common.sh"
+cd "$root"
 build=${1:-build}
 log_mb=${LOG_MB:-66}
 items=${ITEMS:-400}
-absolute() { case $1 in /*) echo "$1" ;; *) echo "$root/$1" ;; esac; }
-for program in heraldo heraldow; do
-  [ -x "$(absolute "$build")/$program" ] || { echo "no $build/$program: build first"; exit 1; }
-done
+require_build "$build" heraldo heraldow
+build=$(absolute "$build")
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/heraldo-queue-bench-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+make_work queue-bench
 board=$work/board
 
 # Runs a command in the board; prints its wall time, peak memory and status.
@@ -39,8 +36,8 @@ EOF
 python3 "$root/bench/make_board.py" create "$board" 4 100 > /dev/null
 sed -i 's|^Area msg$|Area msg\nTag BENCH.FILES\nEchoTossLog echotoss.log|' "$board/HERALDO.CFG"
 mkdir -p "$work/real" "$work/failing"
-cp "$(absolute "$build")/heraldo" "$(absolute "$build")/heraldow" "$work/real/"
-cp "$(absolute "$build")/heraldo" "$work/failing/"
+cp "$build/heraldo" "$build/heraldow" "$work/real/"
+cp "$build/heraldo" "$work/failing/"
 printf '#!/bin/sh\nexit 1\n' > "$work/failing/heraldow"
 chmod +x "$work/failing/heraldow"
 (cd "$board" && "$work/real/heraldo" init > /dev/null)

@@ -11,21 +11,14 @@
 #   BUILD_DIR (default build) holds heraldow; it is built there when missing.
 #   KINDS (default "squish jam msg") picks the kinds.
 set -euo pipefail
+. "$(dirname "$0")/bench_common.sh"
 
-root="$(cd "$(dirname "$0")/.." && pwd)"
 messages="${1:-100000}"
 text_bytes="${2:-2000}"
 batch="${3:-20}"
 kinds="${KINDS:-squish jam msg}"
-build="${BUILD_DIR:-$root/build}"
-
-if [ ! -x "$build/heraldow" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHERALDO_TESTS=OFF >/dev/null
-  cmake --build "$build" -j2 --target heraldow >/dev/null
-fi
-build="$(cd "$build" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+build_heraldow
+make_work redelivery-bench
 cd "$work"
 
 # A *.MSG area of COUNT messages, MSGIDs as the other base builders give them.

@@ -20,27 +20,22 @@
 # heraldo, heraldow and msgdump). LOCK_TRIALS (20), KILL_TRIALS (100, at
 # most 100), FILES (files per area and trial, 40, at most 100), SEED (1).
 set -uo pipefail
-cd "$(dirname "$0")/.."
-root=$(pwd)
-absolute() { case $1 in /*) echo "$1" ;; *) echo "$root/$1" ;; esac; }
+. "$(dirname "$0")/bench_common.sh"
+cd "$root"
 build=$(absolute "${1:-build}")
-for program in heraldo heraldow msgdump; do
-  [ -x "$build/$program" ] || { echo "no $build/$program: build first"; exit 1; }
-done
+require_build "$build" heraldo heraldow msgdump
 lock_trials=${LOCK_TRIALS:-20}
 kill_trials=${KILL_TRIALS:-100}
 files=${FILES:-40}
 seed=${SEED:-1}
 [ "$kill_trials" -le 100 ] && [ "$files" -le 100 ] || { echo "KILL_TRIALS and FILES: 100 at most"; exit 1; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/heraldo-robustness-XXXXXX")
+make_work robustness
 started=()  # background runs of this script, ended before the work goes
-cleanup() {
+before_cleanup() {
   for pid in "${started[@]}"; do kill -KILL -- "-$pid" 2>/dev/null; kill -KILL "$pid" 2>/dev/null; done
   wait 2>/dev/null
-  rm -rf "$work"
 }
-trap cleanup EXIT
 
 # heraldo alone, where it finds no heraldow (not beside it, not on PATH).
 mkdir -p "$work/no-heraldow"
@@ -120,7 +115,7 @@ new_board() {  # dir, groups of the areas
 run_in() { local board=$1; shift; (cd "$board" && exec "$@"); }
 # Still running: not ended, nor ended and not yet waited for (a zombie).
 alive() { local _p _c state; { read -r _p _c state _ < "/proc/$1/stat"; } 2>/dev/null && [ "$state" != Z ]; }
-now_us() { echo $(( $(date +%s%N) / 1000 )); }
+now_us() { echo $(( $(now) / 1000 )); }
 # A random delay in seconds, uniform in [low, high) microseconds.
 delay() { awk -v s="$1" -v lo="$2" -v hi="$3" 'BEGIN { srand(s); printf "%.6f", (lo + rand() * (hi - lo)) / 1e6 }'; }
 

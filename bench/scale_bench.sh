@@ -20,16 +20,14 @@
 # 1: a few minutes on two cores); RUNS sets how many runs each figure is the
 # best of (default 3). Needs python3 and GNU time (package `time`).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$(pwd)
+. "$(dirname "$0")/bench_common.sh"
+cd "$root"
 build=${1:-build}
 scale=${SCALE:-1}
 runs=${RUNS:-3}
 parts=${PARTS:-1234}
-for program in heraldo heraldow msgdump; do
-  [ -x "$root/$build/$program" ] ||
-    { echo "no $root/$build/$program: build first (cmake -S . -B $build && cmake --build $build)"; exit 1; }
-done
+require_build "$build" heraldo heraldow msgdump
+build=$(absolute "$build")
 [ -x /usr/bin/time ] || { echo "needs GNU time (/usr/bin/time; Debian package time)"; exit 1; }
 
 base_messages=$((50000 * scale))
@@ -43,14 +41,13 @@ board_files=500
 board_small=20
 board_large=$((400 * scale))
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/heraldo-scale-bench-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+make_work scale-bench
 
 # heraldo starts the heraldow beside it: a wrapper that records heraldow's
 # own peak memory, so that it is told apart from heraldo's.
 mkdir "$work/bin"
-cp "$root/$build/heraldo" "$work/bin/heraldo"
-cp "$root/$build/heraldow" "$work/bin/heraldow.real"
+cp "$build/heraldo" "$work/bin/heraldo"
+cp "$build/heraldow" "$work/bin/heraldow.real"
 cat > "$work/bin/heraldow" <<SH
 #!/bin/sh
 exec /usr/bin/time -f %M -a -o "$work/heraldow-rss.txt" "$work/bin/heraldow.real" "\$@"
@@ -58,7 +55,7 @@ SH
 chmod +x "$work/bin/heraldow"
 heraldo="$work/bin/heraldo"
 heraldow="$work/bin/heraldow.real"
-msgdump="$root/$build/msgdump"
+msgdump="$build/msgdump"
 
 # One run: "wall-seconds cpu-seconds peak-RSS-kB" (cpu = user + system of
 # the command and the programs it waited for), the output going to out.txt

@@ -5,15 +5,14 @@
 #
 # Usage: bench/search_bench.sh [BUILD_DIR] [MIN_LINES]   (default: build 500000)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$(pwd)
+. "$(dirname "$0")/bench_common.sh"
+cd "$root"
 build=${1:-build}
 min_lines=${2:-500000}
-heraldo="$root/$build/heraldo"
-[ -x "$heraldo" ] || { echo "no $heraldo: build first (cmake -S . -B $build && cmake --build $build)"; exit 1; }
+require_build "$build" heraldo
+heraldo="$(absolute "$build")/heraldo"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/heraldo-search-bench-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+make_work search-bench
 cd "$work"
 python3 "$root/bench/make_alllist.py" ALLFILES.TXT "$min_lines"
 cat > HERALDO.CFG <<CFG

@@ -9,18 +9,17 @@
 # usage: bench/stale_temporaries_bench.sh [BUILD_DIR]
 # AREAS, FILES, LEFT, RUNS (default 20, 500, 261, 3).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$(pwd)
+. "$(dirname "$0")/bench_common.sh"
+cd "$root"
 build=${1:-build}
 areas=${AREAS:-20}
 files=${FILES:-500}
 left=${LEFT:-261}
 runs=${RUNS:-3}
-case $build in /*) ;; *) build=$root/$build ;; esac
-[ -x "$build/heraldo" ] || { echo "no $build/heraldo: build first"; exit 1; }
+require_build "$build" heraldo
+build=$(absolute "$build")
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/heraldo-stale-bench-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+make_work stale-bench
 board=$work/board
 python3 "$root/bench/make_board.py" create "$board" "$areas" "$files" > /dev/null
 (cd "$board" && "$build/heraldo" init > /dev/null)
@@ -47,9 +46,9 @@ best_ms() {  # best wall time of $runs filelist runs; litters first when $1 is "
   for _ in $(seq "$runs"); do
     [ "$1" = litter ] && litter
     local t0 t1
-    t0=$(date +%s%N)
+    t0=$(now)
     (cd "$board" && "$build/heraldo" filelist > /dev/null)
-    t1=$(date +%s%N)
+    t1=$(now)
     local ms=$(((t1 - t0) / 1000000))
     if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
   done

@@ -83,6 +83,21 @@ class EntryStream {
 
   explicit EntryStream(ItemFile& file) : file_(file) {}
 
+  // Opens the file and reads its start into `state`: Whole when the
+  // entries can follow, otherwise why they cannot.
+  QueueItemRead openAtFirstEntry(std::string_view boardPath, QueueItemState& state) {
+    switch (file_.open(boardPath)) {
+      case ItemFile::Opened::Yes:
+        break;
+      case ItemFile::Opened::NotRegular:
+        return QueueItemRead::NotRegular;
+      case ItemFile::Opened::Failed:
+        return QueueItemRead::ReadFailed;
+    }
+    if (readStart(state)) return QueueItemRead::Whole;
+    return file_.readFailed() ? QueueItemRead::ReadFailed : QueueItemRead::Damaged;
+  }
+
   bool readStart(QueueItemState& state) {
     char mark[kMarkSize];
     if (!readExactly(mark, kMarkSize)) return false;
@@ -195,16 +210,8 @@ QueueItemRead readPass(std::string_view boardPath, bool visit,
                        const std::function<bool(const QueuedFile&)>& onFile,
                        const std::function<bool(const QueuedMessage&)>& onMessage, QueueItemState& state) {
   ItemFile file;
-  switch (file.open(boardPath)) {
-    case ItemFile::Opened::Yes:
-      break;
-    case ItemFile::Opened::NotRegular:
-      return QueueItemRead::NotRegular;
-    case ItemFile::Opened::Failed:
-      return QueueItemRead::ReadFailed;
-  }
   EntryStream entries(file);
-  if (!entries.readStart(state)) return file.readFailed() ? QueueItemRead::ReadFailed : QueueItemRead::Damaged;
+  if (QueueItemRead start = entries.openAtFirstEntry(boardPath, state); start != QueueItemRead::Whole) return start;
   QueuedFile queuedFile;
   QueuedMessage message;
   for (;;) {
@@ -327,17 +334,8 @@ QueueItemRead readQueueItem(std::string_view boardPath, const std::function<bool
 
 QueueItemRead readQueueItemStart(std::string_view boardPath, QueueItemState& state) {
   ItemFile file;
-  switch (file.open(boardPath)) {
-    case ItemFile::Opened::Yes:
-      break;
-    case ItemFile::Opened::NotRegular:
-      return QueueItemRead::NotRegular;
-    case ItemFile::Opened::Failed:
-      return QueueItemRead::ReadFailed;
-  }
   EntryStream entries(file);
-  if (entries.readStart(state)) return QueueItemRead::Whole;
-  return file.readFailed() ? QueueItemRead::ReadFailed : QueueItemRead::Damaged;
+  return entries.openAtFirstEntry(boardPath, state);
 }
 
 bool markFilesCommitted(std::string_view boardPath) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/entry_kind.h"
 #include "platform/interrupted_call.h"
 #include "platform/system_error.h"
 
@@ -14,19 +15,30 @@ namespace {
 
 // 0 when a file of this mode is what was wanted, else the error that says
 // what it is.
-int kindError(mode_t mode, WantedKind wanted) {
-  if (S_ISREG(mode)) return 0;
-  if (S_ISCHR(mode)) return wanted == WantedKind::RegularFileOrDevice ? 0 : kErrorIsCharacterDevice;
-  if (S_ISDIR(mode)) return EISDIR;
-  if (S_ISFIFO(mode)) return kErrorIsFifo;
-  if (S_ISBLK(mode)) return kErrorIsBlockDevice;
-  if (S_ISSOCK(mode)) return kErrorIsSocket;
+int kindError(unsigned mode, WantedKind wanted) {
+  switch (entryKindOfMode(mode)) {
+    case EntryKind::Regular:
+      return 0;
+    case EntryKind::CharacterDevice:
+      return wanted == WantedKind::RegularFileOrDevice ? 0 : kErrorIsCharacterDevice;
+    case EntryKind::Directory:
+      return EISDIR;
+    case EntryKind::Fifo:
+      return kErrorIsFifo;
+    case EntryKind::BlockDevice:
+      return kErrorIsBlockDevice;
+    case EntryKind::Socket:
+      return kErrorIsSocket;
+    case EntryKind::Missing:
+    case EntryKind::Other:
+      break;
+  }
   return kErrorIsOtherKind;
 }
 
 }  // namespace
 
-int fileKindError(unsigned stMode) { return kindError(static_cast<mode_t>(stMode), WantedKind::RegularFile); }
+int fileKindError(unsigned stMode) { return kindError(stMode, WantedKind::RegularFile); }
 
 int openChecked(const std::string& path, int flags, unsigned mode, WantedKind wanted, int& error) {
   const int fd = retryInterrupted(

@@ -9,11 +9,17 @@ namespace heraldo {
 EntryKind entryKind(std::string_view boardPath) {
   struct stat st;
   if (::stat(hostPath(boardPath).c_str(), &st) != 0) return EntryKind::Missing;
-  if (S_ISREG(st.st_mode)) return EntryKind::Regular;
-  if (S_ISDIR(st.st_mode)) return EntryKind::Directory;
-  if (S_ISFIFO(st.st_mode)) return EntryKind::Fifo;
-  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return EntryKind::Device;
-  if (S_ISSOCK(st.st_mode)) return EntryKind::Socket;
+  return entryKindOfMode(st.st_mode);
+}
+
+EntryKind entryKindOfMode(unsigned stMode) {
+  const auto mode = static_cast<mode_t>(stMode);
+  if (S_ISREG(mode)) return EntryKind::Regular;
+  if (S_ISDIR(mode)) return EntryKind::Directory;
+  if (S_ISFIFO(mode)) return EntryKind::Fifo;
+  if (S_ISCHR(mode)) return EntryKind::CharacterDevice;
+  if (S_ISBLK(mode)) return EntryKind::BlockDevice;
+  if (S_ISSOCK(mode)) return EntryKind::Socket;
   return EntryKind::Other;
 }
 
@@ -23,7 +29,8 @@ std::string_view entryKindText(EntryKind kind) {
     case EntryKind::Regular: return "a regular file";
     case EntryKind::Directory: return "a directory";
     case EntryKind::Fifo: return "a FIFO";
-    case EntryKind::Device: return "a device";
+    case EntryKind::CharacterDevice:
+    case EntryKind::BlockDevice: return "a device";
     case EntryKind::Socket: return "a socket";
     case EntryKind::Other: break;
   }

@@ -12,21 +12,15 @@ namespace {
 
 using test::exampleRecord;
 using test::handoffMessage;
+using test::kExampleText;
+using test::runHeraldowOn;
 using test::writtenLine;
 
-const std::string kText = "Line one\rLine two\r";
-
-test::RunResult runIn(const test::TempDir& tmp, const std::string& handoff) {
-  test::writeFile(tmp / "handoff.tmp", handoff);
-  test::RunOptions options;
-  options.cwd = tmp.path();
-  return test::runProgram(test::heraldowExe(), {"handoff.tmp"}, options);
-}
 
 TEST(HeraldowJam, StoresUnderThePathWithoutTheBangAndShowsThatPath) {
   test::TempDir tmp;
   test::makeDirs(tmp / "jam");
-  test::RunResult r = runIn(tmp, handoffMessage(exampleRecord("!jam/files"), kText) +
+  test::RunResult r = runHeraldowOn(tmp, handoffMessage(exampleRecord("!jam/files"), kExampleText) +
                                      handoffMessage(exampleRecord("!jam/files", "Second"), ""));
   EXPECT_EQ(r.status, 0) << r.errors;
   EXPECT_EQ(r.output, writtenLine("jam/files") + writtenLine("jam/files"));
@@ -44,12 +38,12 @@ TEST(HeraldowJam, StoresUnderThePathWithoutTheBangAndShowsThatPath) {
   EXPECT_EQ(h.dateText, "07 Mar 95  14:05:09");
   EXPECT_EQ(h.origin, (NetAddress{2, 244, 1234, 0}));
   EXPECT_EQ(messages[0].control, "\x01MSGID: 2:244/1234 0123abcd\x01PID: Heraldo/2 v0.28b");
-  EXPECT_EQ(messages[0].text, kText);
+  EXPECT_EQ(messages[0].text, kExampleText);
   EXPECT_EQ(messages[1].number, 2u);
   EXPECT_EQ(messages[1].header.subject, "Second");
   EXPECT_EQ(messages[1].text, "");
   // The text file holds the bodies only: control lines are subfields.
-  EXPECT_EQ(test::readFile(tmp / "jam/files.jdt"), kText);
+  EXPECT_EQ(test::readFile(tmp / "jam/files.jdt"), kExampleText);
 }
 
 TEST(HeraldowJam, ADamagedBaseIsRefusedAndLeftAsItIs) {
@@ -57,7 +51,7 @@ TEST(HeraldowJam, ADamagedBaseIsRefusedAndLeftAsItIs) {
   const std::string header = std::string(1024, '\x07');
   test::writeFile(tmp / "bad.jhr", header);
   for (const char* ext : {".jdt", ".jdx", ".jlr"}) test::writeFile(tmp / ("bad" + std::string(ext)), "");
-  test::RunResult r = runIn(tmp, handoffMessage(exampleRecord("!bad"), kText));
+  test::RunResult r = runHeraldowOn(tmp, handoffMessage(exampleRecord("!bad"), kExampleText));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.output, "Error opening area for write!\n");
   EXPECT_NE(r.errors.find("damaged JAM base"), std::string::npos) << r.errors;

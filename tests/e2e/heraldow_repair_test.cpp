@@ -24,19 +24,15 @@ namespace {
 
 using test::exampleRecord;
 using test::handoffMessage;
+using test::kExampleText;
 using test::writtenLine;
 
-const std::string kText = "Line one\rLine two\r";
 const std::string kAlready = "\xFE Announce message already in area ";
 
 test::RunResult deliver(const test::TempDir& tmp, const std::string& areaPath, bool skipStored) {
-  test::writeFile(tmp / "handoff.tmp", handoffMessage(exampleRecord(areaPath), kText));
-  test::RunOptions options;
-  options.cwd = tmp.path();
-  options.timeoutSeconds = 60;
-  std::vector<std::string> args{"handoff.tmp"};
-  if (skipStored) args.insert(args.begin(), "--skip-stored");
-  return test::runProgram(test::heraldowExe(), args, options);
+  std::vector<std::string> options;
+  if (skipStored) options.push_back("--skip-stored");
+  return test::runHeraldowOn(tmp, handoffMessage(exampleRecord(areaPath), kExampleText), options, 60);
 }
 
 std::uint32_t activeMsgs(const std::string& jhrPath) {
@@ -100,7 +96,7 @@ TEST(HeraldowRepair, ARepeatedDeliveryRepairsEveryStateAKillLeaves) {
     EXPECT_TRUE(test::readArea(state.type, tmp / area, messages)) << state.what;
     EXPECT_EQ(messages.size(), 1u) << state.what;
     if (!messages.empty()) {
-      EXPECT_EQ(messages[0].text, kText) << state.what;
+      EXPECT_EQ(messages[0].text, kExampleText) << state.what;
     }
     if (state.type == AreaType::Jam) {
       EXPECT_EQ(activeMsgs(tmp / "jam.jhr"), 1u) << state.what;
@@ -142,11 +138,9 @@ TEST(HeraldowRepair, ASquishMessageAnotherProgramIsWritingIsWaitedFor) {
   }
   HandoffRecord second = exampleRecord("$sq", "Second");
   second.control = "\x01MSGID: 2:244/1234 00000002\x01PID: Heraldo/2 v0.28b";
-  test::writeFile(tmp / "handoff.tmp", handoffMessage(exampleRecord("$sq"), kText) + handoffMessage(second, kText));
-  test::RunOptions options;
-  options.cwd = tmp.path();
-  options.timeoutSeconds = 60;
-  test::RunResult again = test::runProgram(test::heraldowExe(), {"--skip-stored", "handoff.tmp"}, options);
+  test::RunResult again = test::runHeraldowOn(
+      tmp, handoffMessage(exampleRecord("$sq"), kExampleText) + handoffMessage(second, kExampleText),
+      {"--skip-stored"}, 60);
   int status = 0;
   waitpid(pid, &status, 0);
   EXPECT_EQ(status, 0);

@@ -12,9 +12,9 @@ namespace {
 
 using test::exampleRecord;
 using test::handoffMessage;
+using test::kExampleText;
 using test::writtenLine;
 
-const std::string kText = "Line one\rLine two\r";
 
 test::RunOptions inDir(const std::string& dir) {
   test::RunOptions options;
@@ -24,10 +24,7 @@ test::RunOptions inDir(const std::string& dir) {
 
 class HeraldowTest : public ::testing::Test {
  protected:
-  test::RunResult run(const std::string& handoff) {
-    test::writeFile(tmp / "handoff.tmp", handoff);
-    return test::runProgram(test::heraldowExe(), {"handoff.tmp"}, inDir(tmp.path()));
-  }
+  test::RunResult run(const std::string& handoff) { return test::runHeraldowOn(tmp, handoff); }
   std::vector<StoredMessage> msgArea(const std::string& dir) {
     std::vector<StoredMessage> messages;
     EXPECT_TRUE(test::readArea(AreaType::Msg, tmp / dir, messages));
@@ -60,14 +57,13 @@ TEST_F(HeraldowTest, SkipStoredLeavesOutWhatEachAreaHoldsAlready) {
   auto message = [](const std::string& area, int serial) {
     HandoffRecord r = exampleRecord(area);
     r.control = "\x01MSGID: 2:244/1234 0000000" + std::to_string(serial) + "\x01PID: Heraldo/2 v0.28b";
-    return handoffMessage(r, kText + std::to_string(serial));
+    return handoffMessage(r, kExampleText + std::to_string(serial));
   };
   const std::string firstPart = message("msgs", 1) + message("$sq/base", 2) + message("!jam/base", 3);
   ASSERT_EQ(run(firstPart).status, 0);
 
   const std::string whole = firstPart + message("msgs", 4) + message("$sq/base", 5);
-  test::writeFile(tmp / "handoff.tmp", whole);
-  test::RunResult again = test::runProgram(test::heraldowExe(), {"--skip-stored", "handoff.tmp"}, inDir(tmp.path()));
+  test::RunResult again = test::runHeraldowOn(tmp, whole, {"--skip-stored"});
   EXPECT_EQ(again.status, 0) << again.errors;
   const std::string already = "\xFE Announce message already in area ";
   EXPECT_EQ(again.output, already + "msgs\n" + already + "sq/base\n" + already + "jam/base\n" +
@@ -77,7 +73,7 @@ TEST_F(HeraldowTest, SkipStoredLeavesOutWhatEachAreaHoldsAlready) {
   std::vector<StoredMessage> jam;
   ASSERT_TRUE(test::readArea(AreaType::Jam, tmp / "jam/base", jam));
   EXPECT_EQ(jam.size(), 1u);
-  EXPECT_EQ(msgArea("msgs")[1].text, kText + "4");
+  EXPECT_EQ(msgArea("msgs")[1].text, kExampleText + "4");
 
   // Without the option every message is stored: the skipping was the option's.
   ASSERT_EQ(run(whole).status, 0);
@@ -99,8 +95,8 @@ TEST_F(HeraldowTest, EmptyHandoffFileStoresNothing) {
 
 TEST_F(HeraldowTest, StoresIntoMsgAndSquishAreasAndPrintsEachArea) {
   test::makeDirs(tmp / "sq");
-  test::RunResult r = run(handoffMessage(exampleRecord("msgs"), kText) +
-                          handoffMessage(exampleRecord("$sq/base"), kText) +
+  test::RunResult r = run(handoffMessage(exampleRecord("msgs"), kExampleText) +
+                          handoffMessage(exampleRecord("$sq/base"), kExampleText) +
                           handoffMessage(exampleRecord("msgs", "Empty"), ""));
   EXPECT_EQ(r.status, 0) << r.errors;
   EXPECT_EQ(r.output, writtenLine("msgs") + writtenLine("sq/base") + writtenLine("msgs"));
@@ -111,7 +107,7 @@ TEST_F(HeraldowTest, StoresIntoMsgAndSquishAreasAndPrintsEachArea) {
   EXPECT_EQ(file.substr(164, 26), std::string("\x00\x00\xD2\x04\xD2\x04\x00\x00\xF4\x00\xF4\x00"
                                               "\x67\x1E\xA4\x70\x67\x1E\xA4\x70"
                                               "\x00\x00\x00\x01\x00\x00", 26));
-  EXPECT_EQ(file.substr(190), "\x01MSGID: 2:244/1234 0123abcd\r\x01PID: Heraldo/2 v0.28b\r" + kText +
+  EXPECT_EQ(file.substr(190), "\x01MSGID: 2:244/1234 0123abcd\r\x01PID: Heraldo/2 v0.28b\r" + kExampleText +
                                   std::string(1, '\0'));
 
   std::vector<StoredMessage> msgs = msgArea("msgs");
@@ -130,7 +126,7 @@ TEST_F(HeraldowTest, StoresIntoMsgAndSquishAreasAndPrintsEachArea) {
   EXPECT_EQ(h.origin, (NetAddress{2, 244, 1234, 0}));
   EXPECT_EQ(h.destination, h.origin);
   EXPECT_EQ(squish[0].control, "\x01MSGID: 2:244/1234 0123abcd\x01PID: Heraldo/2 v0.28b");
-  EXPECT_EQ(squish[0].text, kText);
+  EXPECT_EQ(squish[0].text, kExampleText);
   // The control block keeps the string's NUL: 49 characters + 1.
   std::string sqd = test::readFile(tmp / "sq/base.sqd");
   EXPECT_EQ(sqd[256 + 20], 50);
@@ -145,14 +141,13 @@ TEST_F(HeraldowTest, CutShortHandoffFiles) {
   };
   const std::string second = handoffMessage(exampleRecord("msgs", "Second"), "Cut");
   const Case cases[] = {
-      {"last record cut short", second.substr(0, 381), 1, kText},
+      {"last record cut short", second.substr(0, 381), 1, kExampleText},
       {"text without its NUL", second.substr(0, second.size() - 1), 2, "Cut"},
       {"record without any text", second.substr(0, 382), 2, ""},
   };
   for (const Case& c : cases) {
     test::TempDir dir;
-    test::writeFile(dir / "h.tmp", handoffMessage(exampleRecord("msgs"), kText) + c.tail);
-    test::RunResult r = test::runProgram(test::heraldowExe(), {"h.tmp"}, inDir(dir.path()));
+    test::RunResult r = test::runHeraldowOn(dir, handoffMessage(exampleRecord("msgs"), kExampleText) + c.tail);
     EXPECT_EQ(r.status, 0) << c.what;
     std::vector<StoredMessage> messages;
     ASSERT_TRUE(test::readArea(AreaType::Msg, dir / "msgs", messages)) << c.what;
@@ -164,9 +159,9 @@ TEST_F(HeraldowTest, CutShortHandoffFiles) {
 
 TEST_F(HeraldowTest, AnAreaThatCannotBeOpenedStopsTheRunAtThatMessage) {
   test::writeFile(tmp / "plain", "not a directory");
-  test::RunResult r = run(handoffMessage(exampleRecord("first"), kText) +
-                          handoffMessage(exampleRecord("plain/below"), kText) +
-                          handoffMessage(exampleRecord("third"), kText));
+  test::RunResult r = run(handoffMessage(exampleRecord("first"), kExampleText) +
+                          handoffMessage(exampleRecord("plain/below"), kExampleText) +
+                          handoffMessage(exampleRecord("third"), kExampleText));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.output, writtenLine("first") + "Error opening area for write!\n");
   EXPECT_NE(r.errors, "");  // the reason, for the sysop
@@ -177,7 +172,7 @@ TEST_F(HeraldowTest, AnAreaThatCannotBeOpenedStopsTheRunAtThatMessage) {
 TEST_F(HeraldowTest, ADamagedSquishBaseIsRefusedAndLeftAsItIs) {
   test::writeFile(tmp / "bad.sqd", std::string(256, '\x07'));
   test::writeFile(tmp / "bad.sqi", "");
-  test::RunResult r = run(handoffMessage(exampleRecord("$bad"), kText));
+  test::RunResult r = run(handoffMessage(exampleRecord("$bad"), kExampleText));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.output, "Error opening area for write!\n");
   EXPECT_NE(r.errors.find("damaged Squish base"), std::string::npos) << r.errors;

@@ -51,6 +51,8 @@ class QueuedAreas : public ::testing::Test {
     fs::permissions(d + "/bin/heraldow", fs::perms::owner_all);
   }
 
+  void TearDown() override { releaseList(); }
+
   // HERALDO.CFG with the Area lines given, in their order.
   void config(const std::string& areas) {
     test::writeFile(board.dir / "HERALDO.CFG",
@@ -63,6 +65,30 @@ class QueuedAreas : public ::testing::Test {
     const std::string bbs = test::readFile(board.dir / "files/util/FILES.BBS");
     test::writeFile(board.dir / "files/util/FILES.BBS", bbs + name + "  A new file\r\n");
     board.file("util/" + name);
+  }
+
+  // A board of the Area lines given, its snapshots taken, and then
+  // FIRST.ZIP new in it.
+  void firstFileArrives(const std::string& areas) {
+    config(areas);
+    ASSERT_EQ(board.run("init").status, 0);
+    arrives("FIRST.ZIP");
+  }
+
+  // The tosser's list, holding `contents`, locked by another program until
+  // releaseList().
+  void lockList(const std::string& contents) {
+    test::writeFile(log, contents);
+    listLock = ::open(log.c_str(), O_RDWR);
+    ASSERT_GE(listLock, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(listLock, F_SETLK, &lock), 0);
+  }
+  void releaseList() {
+    if (listLock >= 0) ::close(listLock);
+    listLock = -1;
   }
 
   test::RunResult announce(const std::string& heraldowMode) {
@@ -84,6 +110,17 @@ class QueuedAreas : public ::testing::Test {
     return count;
   }
 
+  // A run with heraldow working again after FIRST.ZIP waited for MSGS and
+  // SQ: it stores what is missing and ends with the file in each area once
+  // and nothing waiting.
+  void nextRunDeliversFirstFileOnce() {
+    test::RunResult next = announce("pass");
+    EXPECT_EQ(next.status, 0) << next.output << next.errors;
+    EXPECT_EQ(announcing(AreaType::Msg, d + "/msg", "FIRST.ZIP"), 1);
+    EXPECT_EQ(announcing(AreaType::Squish, d + "/sq/base", "FIRST.ZIP"), 1);
+    EXPECT_TRUE(queued().empty());
+  }
+
   // The queue's names in FilebaseDir.
   std::vector<std::string> queued() {
     std::vector<std::string> names;
@@ -99,14 +136,13 @@ class QueuedAreas : public ::testing::Test {
   const std::string sq = "Area $" + d + "/sq/base\nTag SQ\n";
   const std::string also = "Area " + d + "/also\n";  // no Tag: named by its path
   const std::string inserted = "Area " + d + "/new\nTag NEW\n";
+  int listLock = -1;
 };
 
 // An Area line inserted before the others while an announcement waits: each
 // message still reaches its own area, once, and the new area gets none.
 TEST_F(QueuedAreas, AreaInsertedBeforeTheOthersGetsNoneOfTheirMessages) {
-  config(msgs + sq + also);
-  ASSERT_EQ(board.run("init").status, 0);
-  arrives("FIRST.ZIP");
+  ASSERT_NO_FATAL_FAILURE(firstFileArrives(msgs + sq + also));
   test::RunResult waiting = announce("fail");
   ASSERT_EQ(waiting.status, 1) << waiting.output;
   ASSERT_EQ(queued(), std::vector<std::string>{"QUEUED.1"});
@@ -127,9 +163,7 @@ TEST_F(QueuedAreas, AreaInsertedBeforeTheOthersGetsNoneOfTheirMessages) {
 // run, not status 0), and once the area is back and the file renamed to a
 // queue item, they are delivered, once.
 TEST_F(QueuedAreas, AreaRemovedWhileWaitingIsSetAsideAndDeliveredOnceItIsBack) {
-  config(msgs + sq + also);
-  ASSERT_EQ(board.run("init").status, 0);
-  arrives("FIRST.ZIP");
+  ASSERT_NO_FATAL_FAILURE(firstFileArrives(msgs + sq + also));
   ASSERT_EQ(announce("fail").status, 1);
   arrives("SECOND.ZIP");
   ASSERT_EQ(announce("fail").status, 1);
@@ -172,9 +206,7 @@ TEST_F(QueuedAreas, AreaRemovedWhileWaitingIsSetAsideAndDeliveredOnceItIsBack) {
 // listed: the item waits, and the next run lists the tags without storing
 // anything twice.
 TEST_F(QueuedAreas, KillBetweenHeraldowAndTheListLeavesTheTagsToTheNextRun) {
-  config(msgs + sq);
-  ASSERT_EQ(board.run("init").status, 0);
-  arrives("FIRST.ZIP");
+  ASSERT_NO_FATAL_FAILURE(firstFileArrives(msgs + sq));
   test::RunResult killed = announce("kill");
   ASSERT_EQ(killed.status, 128 + SIGKILL) << killed.output;
   ASSERT_EQ(announcing(AreaType::Msg, d + "/msg", "FIRST.ZIP"), 1);
@@ -182,28 +214,16 @@ TEST_F(QueuedAreas, KillBetweenHeraldowAndTheListLeavesTheTagsToTheNextRun) {
   EXPECT_FALSE(test::exists(log) && !test::readFile(log).empty()) << "killed before the list";
   EXPECT_TRUE(test::exists(d + "/fb/QUEUED.1"));
 
-  test::RunResult next = announce("pass");
-  EXPECT_EQ(next.status, 0) << next.output << next.errors;
+  nextRunDeliversFirstFileOnce();
   EXPECT_EQ(test::readFile(log), "MSGS\nSQ\n");
-  EXPECT_EQ(announcing(AreaType::Msg, d + "/msg", "FIRST.ZIP"), 1);
-  EXPECT_EQ(announcing(AreaType::Squish, d + "/sq/base", "FIRST.ZIP"), 1);
-  EXPECT_TRUE(queued().empty());
 }
 
 // heraldo killed while it waits for the tosser's list, which another
 // program holds locked, after heraldow stored everything: the item is still
 // there, and the next run lists the tags.
 TEST_F(QueuedAreas, KillWhileWaitingForTheListLeavesTheTagsToTheNextRun) {
-  config(msgs + sq);
-  ASSERT_EQ(board.run("init").status, 0);
-  arrives("FIRST.ZIP");
-  test::writeFile(log, "");
-  const int fd = ::open(log.c_str(), O_RDWR);
-  ASSERT_GE(fd, 0);
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  ASSERT_EQ(::fcntl(fd, F_SETLK, &lock), 0);
+  ASSERT_NO_FATAL_FAILURE(firstFileArrives(msgs + sq));
+  ASSERT_NO_FATAL_FAILURE(lockList(""));
   test::RunResult killed;
   std::thread run([&] { killed = announce("tell"); });
   const std::string pidFile = d + "/heraldo-pid";
@@ -213,18 +233,14 @@ TEST_F(QueuedAreas, KillWhileWaitingForTheListLeavesTheTagsToTheNextRun) {
   ASSERT_TRUE(test::exists(pidFile)) << "heraldow never ran";
   ::kill(static_cast<pid_t>(std::stol(test::readFile(pidFile))), SIGKILL);
   run.join();
-  ::close(fd);
+  releaseList();
   ASSERT_EQ(killed.status, 128 + SIGKILL) << killed.output;
   ASSERT_EQ(announcing(AreaType::Msg, d + "/msg", "FIRST.ZIP"), 1);
   EXPECT_EQ(test::readFile(log), "");
   EXPECT_TRUE(test::exists(d + "/fb/QUEUED.1")) << "the item waits for its tags";
 
-  test::RunResult next = announce("pass");
-  EXPECT_EQ(next.status, 0) << next.output << next.errors;
+  nextRunDeliversFirstFileOnce();
   EXPECT_EQ(test::readFile(log), "MSGS\nSQ\n");
-  EXPECT_EQ(announcing(AreaType::Msg, d + "/msg", "FIRST.ZIP"), 1);
-  EXPECT_EQ(announcing(AreaType::Squish, d + "/sq/base", "FIRST.ZIP"), 1);
-  EXPECT_TRUE(queued().empty());
 }
 
 // heraldow stores into the first area and fails on the second: the first
@@ -233,9 +249,7 @@ TEST_F(QueuedAreas, KillWhileWaitingForTheListLeavesTheTagsToTheNextRun) {
 TEST_F(QueuedAreas, AreaStoredBeforeHeraldowFailedIsListed) {
   test::writeFile(d + "/plain", "a regular file\n");
   const std::string broken = "Area $" + d + "/plain/sq\nTag SQ\n";
-  config(msgs + broken);
-  ASSERT_EQ(board.run("init").status, 0);
-  arrives("FIRST.ZIP");
+  ASSERT_NO_FATAL_FAILURE(firstFileArrives(msgs + broken));
   test::RunResult r = announce("pass");
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_EQ(announcing(AreaType::Msg, d + "/msg", "FIRST.ZIP"), 1);
@@ -244,41 +258,25 @@ TEST_F(QueuedAreas, AreaStoredBeforeHeraldowFailedIsListed) {
   EXPECT_EQ(queued(), std::vector<std::string>{"QUEUED.1"});
 
   config(msgs + sq);  // the same Tag, its base moved where it can be written
-  test::RunResult fixed = announce("pass");
-  EXPECT_EQ(fixed.status, 0) << fixed.output << fixed.errors;
-  EXPECT_EQ(announcing(AreaType::Msg, d + "/msg", "FIRST.ZIP"), 1);
-  EXPECT_EQ(announcing(AreaType::Squish, d + "/sq/base", "FIRST.ZIP"), 1);
-  EXPECT_TRUE(queued().empty());
+  nextRunDeliversFirstFileOnce();
 }
 
 // The tosser's list locked by another program for longer than heraldo
 // waits (about 15 s): the stored announcement waits with its tags, and the
 // next run lists them.
 TEST_F(QueuedAreas, ListLockedLongerThanThePatienceLosesNoTag) {
-  config(msgs + sq);
-  ASSERT_EQ(board.run("init").status, 0);
-  arrives("FIRST.ZIP");
-  test::writeFile(log, "OTHER\n");
-  const int fd = ::open(log.c_str(), O_RDWR);
-  ASSERT_GE(fd, 0);
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  ASSERT_EQ(::fcntl(fd, F_SETLK, &lock), 0);
+  ASSERT_NO_FATAL_FAILURE(firstFileArrives(msgs + sq));
+  ASSERT_NO_FATAL_FAILURE(lockList("OTHER\n"));
   test::RunResult locked = announce("pass");
-  ::close(fd);  // the other program lets go
+  releaseList();  // the other program lets go
   EXPECT_EQ(locked.status, 1) << locked.output;
   EXPECT_NE(locked.output.find("EchoTossLog " + log + " couldn't be written"), std::string::npos) << locked.output;
   EXPECT_EQ(test::readFile(log), "OTHER\n");
   EXPECT_EQ(announcing(AreaType::Msg, d + "/msg", "FIRST.ZIP"), 1);
   EXPECT_EQ(queued(), std::vector<std::string>{"QUEUED.1"});
 
-  test::RunResult next = announce("pass");
-  EXPECT_EQ(next.status, 0) << next.output << next.errors;
+  nextRunDeliversFirstFileOnce();
   EXPECT_EQ(test::readFile(log), "OTHER\nMSGS\nSQ\n");
-  EXPECT_EQ(announcing(AreaType::Msg, d + "/msg", "FIRST.ZIP"), 1);
-  EXPECT_EQ(announcing(AreaType::Squish, d + "/sq/base", "FIRST.ZIP"), 1);
-  EXPECT_TRUE(queued().empty());
 }
 
 // Entries named like queue items that are none: each is reported by name

@@ -1,8 +1,10 @@
 #pragma once
 // Hand-made hand-off files for the end-to-end tests of heraldow.
 #include <string>
+#include <vector>
 
 #include "formats/handoff_record.h"
+#include "test_support.h"
 
 namespace heraldo::test {
 
@@ -41,6 +43,20 @@ inline std::string handoffMessage(const HandoffRecord& record, const std::string
 
 inline std::string writtenLine(const std::string& area) {
   return "\xFE Written announce message in area " + area + "\n";
+}
+
+// heraldow run in `dir` on `handoff`, written there as handoff.tmp, with
+// `options` before the file's name.
+inline RunResult runHeraldowOn(const TempDir& dir, const std::string& handoff,
+                               const std::vector<std::string>& options = {},
+                               int timeoutSeconds = RunOptions{}.timeoutSeconds) {
+  writeFile(dir / "handoff.tmp", handoff);
+  RunOptions run;
+  run.cwd = dir.path();
+  run.timeoutSeconds = timeoutSeconds;
+  std::vector<std::string> args = options;
+  args.push_back("handoff.tmp");
+  return runProgram(heraldowExe(), args, run);
 }
 
 }  // namespace heraldo::test
