@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "msgbase/jam_base_header.h"
 #include "msgbase/jam_index.h"
 #include "msgbase/jam_message_header.h"
 #include "msgbase/jam_subfield.h"
@@ -73,8 +74,10 @@ std::uint64_t jamActiveMessages(const JamFiles& files) {
       JamIndexRecord record = decodeJamIndexRecord(block.data() + i * kJamIndexRecordSize);
       // The fixed part up to and with the Attribute dword.
       std::uint8_t head[kAttributeOffset + 4];
-      if (record.holdsNoMessage() || !files.headers.readAt(record.headerOffset, head, sizeof head) ||
-          getU32(head) != kJamSignature)
+      // A message header never lies within the base header, whose own
+      // signature would pass for one.
+      if (record.holdsNoMessage() || record.headerOffset < kJamBaseHeaderSize ||
+          !files.headers.readAt(record.headerOffset, head, sizeof head) || getU32(head) != kJamSignature)
         continue;
       if ((getU32(head + kAttributeOffset) & kJamAttrDeleted) == 0) ++active;
     }
