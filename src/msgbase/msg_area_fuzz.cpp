@@ -93,6 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   Result<std::vector<StoredMessage>> read = readMsgArea(dir);
+  // A directory named like a message file is no message: the area is
+  // refused, naming it, rather than read around it.
+  if (fs::is_directory(dir + "/7.msg")) {
+    CHECK(!read.isOk());
+    return 0;
+  }
   CHECK(read.isOk());
   const std::vector<StoredMessage>& before = *read;
   const std::map<std::string, std::string> filesBefore = directoryFiles(dir);
