@@ -68,11 +68,13 @@ class Checker {
             (kind == EntryKind::Missing ? " does not exist." : " is no directory."));
   }
 
-  // A message area's base: a *.MSG directory, or the base files of a
-  // Squish ('$') or JAM ('!') area, whose directory must be there.
+  // A message area's base: a *.MSG directory (made by the first message
+  // when only it is missing), or the base files of a Squish ('$') or JAM
+  // ('!') area; the directory that holds them must be there.
   void messageArea(int number, const std::string& path) {
     const std::string what = "Message area " + std::to_string(number);
     if (path[0] == '$' || path[0] == '!') writtenFile(what, path.substr(1));
+    else if (kindOf(path) == EntryKind::Missing) writtenFile(what, shown(path));
     else directory(what, path);
   }
 
