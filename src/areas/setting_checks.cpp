@@ -133,8 +133,9 @@ class Checker {
       if (c.maximusMode && area.groupNumber == 0)
         problem("Area " + name + " has no group letter in its access (as in Normal/A): no group takes it.");
       else
-        problem("Area " + name + " (group " + std::to_string(area.groupNumber) + ", level " +
-                std::to_string(area.accessLevel) + ") is taken by no group.");
+        problem("Area " + area.tag + " (area " + std::to_string(area.areaNumber) + ", group " +
+                std::to_string(area.groupNumber) + ", level " + std::to_string(area.accessLevel) +
+                ") is taken by no group.");
     }
     for (int g = 0; g < settings_.groupCount; ++g) {
       if (groupTakesOne[static_cast<std::size_t>(g)]) continue;

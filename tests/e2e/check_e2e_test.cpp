@@ -91,7 +91,7 @@ TEST_F(CheckEndToEnd, EachSettingThatCannotDoWhatItSaysHasItsLine) {
        "HERALDO.CFG line 8: the value of HtmlListName is longer than 59 characters and is cut to them."},
       {"Subject New\nGroup 1\nSubject Other\nGroup 5\n",
        "Group \"Other\" (Group 5, levels 16-176) takes no area."},
-      {"Subject New\nGroup 2\n", "Area ONE (area 1) (group 1, level 64) is taken by no group."},
+      {"Subject New\nGroup 2\n", "Area ONE (area 1, group 1, level 64) is taken by no group."},
       {"FilebaseDir " + d + "/gone\nSubject New\nGroup 1\n", "FilebaseDir " + d + "/gone does not exist."},
       {"Area " + d + "/gone/msg\nSubject New\nGroup 1\n",
        "Message area 2 " + d + "/gone/msg: its directory " + d + "/gone does not exist."},
