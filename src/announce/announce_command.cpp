@@ -1,6 +1,7 @@
 #include "announce/announce_command.h"
 
 #include "areas/area_selection.h"
+#include "config/lost_targets.h"
 #include "scan/area_scan.h"
 
 namespace heraldo {
@@ -14,6 +15,10 @@ AnnounceCommand::AnnounceCommand(const Settings& settings, AnnounceHost host)
 std::span<const GroupConfig> AnnounceCommand::passes() const { return configuredGroups(settings_); }
 
 Status AnnounceCommand::prepare() {
+  // A group that announces to an area no Area line defines would put its
+  // new files into the snapshots with no message anywhere: refused before
+  // the queue, a scan or a snapshot is touched.
+  if (std::vector<Status> lost = targetsBeyondAreas(settings_); !lost.empty()) return lost.front();
   if (Status status = delivery_.deliverWaiting(); !status) return status;
   return run_.create();
 }

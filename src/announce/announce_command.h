@@ -16,7 +16,8 @@ class AnnounceCommand final : public CommandRun {
   explicit AnnounceCommand(const Settings& settings, AnnounceHost host = {});
 
   std::span<const GroupConfig> passes() const override;
-  // Delivers the waiting items, then reads the header and footer files and
+  // Refuses a group target beyond the Area lines; delivers the waiting
+  // items, then reads the header and footer files and
   // starts the run's queue item.
   Status prepare() override;
   Status beginPass(const GroupConfig& group) override;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace heraldo {
 
@@ -82,6 +83,10 @@ struct Settings {
   std::array<GroupConfig, kMaxGroups> groups;
   std::array<MessageArea, kMaxMessageAreas> areas;  // used ones first; path empty = unused
   int groupCount = 0;
+  // Lines the reader took, but not as they read: a tab after a keyword, an
+  // indented keyword (ignored), a value cut to its field, a level word that
+  // names no level. `heraldo check` reports them; each names its line.
+  std::vector<std::string> readerWarnings;
 };
 
 // Width limits of the text fields (characters, without the NUL).

@@ -128,6 +128,36 @@ void fillList(std::array<T, N>& slots, const std::vector<std::int32_t>& numbers)
   for (std::size_t i = 0; i < numbers.size() && i < N; ++i) slots[i] = static_cast<T>(numbers[i]);
 }
 
+// Every keyword a line may begin with (the reader takes a line by its
+// beginning, so a longer word still counts).
+constexpr std::string_view kKeywords[] = {
+    "address", "aka", "tag", "echotosslog", "semaphore", "chrs", "newfilesdays", "space", "loradir",
+    "maxdir", "filebasedir", "sysop", "to", "origin", "alllistname", "newlistname", "alllistheader",
+    "alllistfooter", "newlistheader", "newlistfooter", "resultfile", "htmllistname", "jsonlistname",
+    "resultappend", "forcemulti", "forceheaderleft", "maketoplist", "makeareastat", "cdfilelist",
+    "nocounter", "area", "subject", "group", "announceto", "grouplistname", "header", "footer",
+    "minlevel", "maxlevel", "nolist", "noannounce"};
+
+bool beginsWithKeyword(std::string_view lower) {
+  return std::any_of(std::begin(kKeywords), std::end(kKeywords),
+                     [&](std::string_view k) { return lower.starts_with(k); });
+}
+
+// A level line's word is one of the level names (or the start of one), not
+// just a word whose first letter happens to select a level.
+bool namesLevel(std::string_view lowerLine) {
+  static constexpr std::string_view kLevelNames[] = {"twit",  "disgrace", "limited", "normal",
+                                                     "worthy", "privil", "favored", "extra",
+                                                     "clerk", "asstsysop", "sysop", "hidden"};
+  std::size_t blank = lowerLine.find(' ');
+  std::size_t start = lowerLine.find_first_not_of(' ', blank);
+  if (blank == std::string_view::npos || start == std::string_view::npos) return false;
+  std::string_view word = lowerLine.substr(start);
+  word = word.substr(0, word.find_first_of(" \t"));
+  return std::any_of(std::begin(kLevelNames), std::end(kLevelNames),
+                     [&](std::string_view name) { return name.starts_with(word); });
+}
+
 // The state of one reading of the file.
 class ConfigParser {
  public:
@@ -135,20 +165,33 @@ class ConfigParser {
 
   // Carries out one prepared line; kErrNone or the line's error.
   ErrorCode line(const std::string& line, const std::string& lower);
+  // Notes what the line given as read looks like but is not taken as.
+  void noteLine(std::uint16_t number, const std::string& line, const std::string& lower);
   // After the last line: the checks of the whole file, and the group count.
   ErrorCode finish();
 
  private:
+  void warn(const std::string& text) {
+    s_.readerWarnings.push_back("HERALDO.CFG line " + std::to_string(lineNumber_) + ": " + text);
+  }
+  // The field keeps `width` characters of the value; a longer one is cut
+  // and names another file or text than the one written.
+  std::string fitted(const std::string& line, const std::string& value, std::size_t width) {
+    if (value.size() > width)
+      warn("the value of " + firstWord(line) + " is longer than " + std::to_string(width) +
+           " characters and is cut to them.");
+    return cut(value, width);
+  }
   ErrorCode textSetting(const std::string& line, std::string& field, std::size_t width, ErrorCode error) {
     auto arg = textArgument(line);
     if (!arg) return error;
-    field = cut(*arg, width);
+    field = fitted(line, *arg, width);
     return kErrNone;
   }
   ErrorCode directorySetting(const std::string& line, std::string& field, ErrorCode error) {
     auto arg = textArgument(line);
     if (!arg) return error;
-    field = directoryValue(*arg);
+    field = directoryValue(fitted(line, *arg, kPathWidth - 1));
     return kErrNone;
   }
   ErrorCode groupKeyword(const std::string& line, const std::string& lower);
@@ -173,6 +216,7 @@ class ConfigParser {
   Config& c_;
   int groups_ = 0;  // subject lines read; the current group is the last
   int areas_ = 0;   // area lines read; the current message area is the last
+  std::uint16_t lineNumber_ = 0;
 };
 
 ErrorCode ConfigParser::line(const std::string& line, const std::string& lower) {
@@ -228,7 +272,7 @@ ErrorCode ConfigParser::line(const std::string& line, const std::string& lower) 
     if (areas_ == 0) return kErrNone;
     auto arg = textArgument(line);
     if (!arg) return kErrTagArg;
-    s_.areas[static_cast<std::size_t>(areas_ - 1)].tag = cut(firstWord(*arg), kTagWidth);
+    s_.areas[static_cast<std::size_t>(areas_ - 1)].tag = fitted(line, firstWord(*arg), kTagWidth);
     return kErrNone;
   }
   if (lower.starts_with("echotosslog")) return textSetting(line, c_.echoTossLog, kPathWidth, kErrEchoTossLogArg);
@@ -267,7 +311,7 @@ ErrorCode ConfigParser::line(const std::string& line, const std::string& lower) 
     auto arg = textArgument(line);
     ++areas_;
     if (!arg) return kErrAreaArg;
-    s_.areas[static_cast<std::size_t>(areas_ - 1)].path = cut(*arg, kAreaPathWidth);
+    s_.areas[static_cast<std::size_t>(areas_ - 1)].path = fitted(line, *arg, kAreaPathWidth);
     return kErrNone;
   }
   if (lower.starts_with("subject")) {
@@ -275,7 +319,7 @@ ErrorCode ConfigParser::line(const std::string& line, const std::string& lower) 
     auto arg = textArgument(line);
     ++groups_;
     if (!arg) return kErrSubjectArg;
-    s_.groups[static_cast<std::size_t>(groups_ - 1)].subject = cut(*arg, kSubjectWidth);
+    s_.groups[static_cast<std::size_t>(groups_ - 1)].subject = fitted(line, *arg, kSubjectWidth);
     return kErrNone;
   }
   return groupKeyword(line, lower);
@@ -303,12 +347,29 @@ ErrorCode ConfigParser::groupKeyword(const std::string& line, const std::string&
   if (lower.starts_with("minlevel") || lower.starts_with("maxlevel")) {
     std::uint8_t level = levelFromWord(lower);
     if (level == 0) return kErrLevel;
+    if (!namesLevel(lower))
+      warn(firstWord(line) + " takes only the first letter of its word: level " + std::to_string(level) + ".");
     (lower.starts_with("minlevel") ? g.minlevel : g.maxlevel) = level;
     return kErrNone;
   }
   if (lower.starts_with("nolist")) g.list = false;
   else g.announce = false;  // noannounce
   return kErrNone;
+}
+
+void ConfigParser::noteLine(std::uint16_t number, const std::string& line, const std::string& lower) {
+  lineNumber_ = number;
+  if (!line.empty() && isWhite(line[0])) {
+    const std::size_t start = lower.find_first_not_of(" \t");
+    if (start != std::string::npos && beginsWithKeyword(std::string_view(lower).substr(start)))
+      warn("an indented line is ignored: " + line.substr(start, lower.find_first_of(" \t", start) - start) +
+           " does not count here.");
+    return;
+  }
+  const std::size_t wordEnd = line.find(' ');
+  if (beginsWithKeyword(lower) && line.substr(0, wordEnd).find('\t') != std::string::npos)
+    warn("a tab follows " + line.substr(0, line.find('\t')) +
+         "; only a blank separates a keyword from its value.");
 }
 
 ErrorCode ConfigParser::finish() {
@@ -363,7 +424,9 @@ Status readConfig(Settings& settings, std::uint16_t& configLine, std::string_vie
     ++configLine;
     if (gotLine) {
       std::string line = prepareLine(raw);
-      if (ErrorCode error = parser.line(line, lowerCase(line)); error != kErrNone) return error;
+      const std::string lower = lowerCase(line);
+      parser.noteLine(configLine, line, lower);
+      if (ErrorCode error = parser.line(line, lower); error != kErrNone) return error;
     } else {
       break;
     }

@@ -325,3 +325,42 @@ TEST(LevelFromWord, FirstLetterOfTheWordAfterTheFirstBlank) {
 
 }  // namespace
 }  // namespace heraldo
+
+namespace heraldo {
+namespace {
+
+// Lines taken, but not as they read: each leaves a warning naming its line,
+// and a sound line leaves none.
+TEST(ConfigReader, LinesNotTakenAsTheyReadLeaveAWarningNamingTheLine) {
+  struct Case {
+    std::string line;  // line 9, inside the group
+    std::string warning;
+  };
+  const Case cases[] = {
+      {"Sysop\tJan Sysop", "HERALDO.CFG line 9: a tab follows Sysop; only a blank separates a keyword from its value."},
+      {"  Group 2", "HERALDO.CFG line 9: an indented line is ignored: Group does not count here."},
+      {"\tMinLevel Sysop", "HERALDO.CFG line 9: an indented line is ignored: MinLevel does not count here."},
+      {"MinLevel Foo", "HERALDO.CFG line 9: MinLevel takes only the first letter of its word: level 112."},
+      {"AllListName " + std::string(60, 'a'),
+       "HERALDO.CFG line 9: the value of AllListName is longer than 59 characters and is cut to them."},
+      {"LoraDir " + std::string(59, 'd'),
+       "HERALDO.CFG line 9: the value of LoraDir is longer than 58 characters and is cut to them."},
+      {"Subject " + std::string(72, 's'),
+       "HERALDO.CFG line 9: the value of Subject is longer than 71 characters and is cut to them."},
+  };
+  for (const Case& c : cases) {
+    ReadResult r = read(kMinimal + c.line + "\n");
+    ASSERT_EQ(r.code, kErrNone) << c.line;
+    EXPECT_EQ(r.settings.readerWarnings, std::vector<std::string>{c.warning}) << c.line;
+  }
+  for (const std::string& sound : {std::string("MinLevel sysop"), std::string("MaxLevel Asst"),
+                                   std::string("Sysop Jan\tSysop"), "AllListName " + std::string(59, 'a'),
+                                   std::string("   ; an indented comment")}) {
+    ReadResult r = read(kMinimal + sound + "\n");
+    ASSERT_EQ(r.code, kErrNone) << sound;
+    EXPECT_EQ(r.settings.readerWarnings, std::vector<std::string>{}) << sound;
+  }
+}
+
+}  // namespace
+}  // namespace heraldo

@@ -87,6 +87,7 @@ constexpr TableRow kTable[] = {
     {253, "LoraDir keyword or argument missing.\n", true},
     {254, "Illegal adress format.\n", true},
     {255, "HERALDO.CFG not found - must be in current directory.\n", true},
+    {179, "Group \"%1\" announces to message area %2, which no Area line defines: its announcements would be lost.\n", true},
 };
 
 }  // namespace

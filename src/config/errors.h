@@ -96,6 +96,7 @@ enum ErrorCode : int {
   kErrLoraDir = -3,               // 253
   kErrAddressFormat = -2,         // 254
   kErrConfigMissing = -1,         // 255
+  kErrTargetBeyondAreas = -77,    // 179: group %1 announces to message area %2, which no Area line defines
 };
 
 struct ErrorEntry {

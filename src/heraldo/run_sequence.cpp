@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "heraldo/check_command.h"
 #include "heraldo/group_passes.h"
 #include "heraldo/run_end.h"
 #include "heraldo/stale_temporaries.h"
@@ -37,7 +38,8 @@ void printUsage() {
   print("   [A]NNOUNCE   Announce Files\n");
   print("   [S]EARCH     Search Filelist\n");
   print("   [I]NIT       Initialize Filebase\n");
-  print("   [F]ILELIST   Generate Filelists\n\n\n");
+  print("   [F]ILELIST   Generate Filelists\n");
+  print("   [C]HECK      Check Settings (changes nothing)\n\n\n");
 }
 
 // The search: quitting at the pager ends the run at once, with status 0.
@@ -94,6 +96,8 @@ CommandEnd runCommand(RunMode mode, RunLock& lock, std::uint32_t& startMark) {
   std::uint16_t configLine = 0;
   if (Status read = readConfig(settings, configLine); !read) return configFailure(read, configLine);
   if (mode == RunMode::Search) return runSearchCommand(settings, startMark);
+  // check only reads: it needs no lock and may run beside a working run.
+  if (mode == RunMode::Check) return runCheckCommand(settings);
   if (Status locked = lockBoard(settings, lock); !locked) return endRun(locked);
   // Holding the lock, this run is the only one: any temporary file of ours
   // that nobody holds was left by a run that was killed.
@@ -115,7 +119,8 @@ RunMode chooseMode(int argc, const char* const* argv) {
   static constexpr Word kWords[] = {{"init", RunMode::Init},
                                     {"announce", RunMode::Announce},
                                     {"search", RunMode::Search},
-                                    {"filelist", RunMode::Filelist}};
+                                    {"filelist", RunMode::Filelist},
+                                    {"check", RunMode::Check}};
   for (const Word& w : kWords) {
     if (text.size() <= w.word.size() && w.word.compare(0, text.size(), text) == 0) return w.mode;
   }

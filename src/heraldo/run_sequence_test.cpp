@@ -22,7 +22,8 @@ TEST(ChooseMode, LeadingPartsOfTheCommandWords) {
       {"i", RunMode::Init},             {"s", RunMode::Search},      {"f", RunMode::Filelist},
       {"", RunMode::Init},              {"-", RunMode::Init},        {"/", RunMode::Init},
       {"announcement", RunMode::None},  {"initx", RunMode::None},    {"--a", RunMode::None},
-      {"x", RunMode::None},
+      {"x", RunMode::None},             {"c", RunMode::Check},       {"-CHECK", RunMode::Check},
+      {"checks", RunMode::None},
   };
   for (const Case& c : cases) EXPECT_EQ(modeOf({c.arg}), c.mode) << "argument '" << c.arg << "'";
   EXPECT_EQ(modeOf({}), RunMode::None);

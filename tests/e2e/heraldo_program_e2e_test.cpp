@@ -17,7 +17,8 @@ const std::string kUsage =
     "   [A]NNOUNCE   Announce Files\n"
     "   [S]EARCH     Search Filelist\n"
     "   [I]NIT       Initialize Filebase\n"
-    "   [F]ILELIST   Generate Filelists\n\n\n";
+    "   [F]ILELIST   Generate Filelists\n"
+    "   [C]HECK      Check Settings (changes nothing)\n\n\n";
 
 test::RunResult runIn(const test::TempDir& dir, std::vector<std::string> args) {
   test::RunOptions options;

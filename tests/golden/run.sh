@@ -49,6 +49,20 @@ cd "$board"
 
 # The elapsed-time line is the one thing that may differ between runs.
 run() { "$work/bin/heraldo" "$1" | sed -E 's/^[0-9]+ seconds?\.$/N seconds./' > "$work/out/$1.out"; }
+# check only reads: on the board as laid out, then with faults a new sysop
+# meets added to a copy of its configuration; paths shown without $board.
+check() {
+  set +e
+  "$work/bin/heraldo" check | sed -E -e 's/^[0-9]+ seconds?\.$/N seconds./' -e "s|$board|<board>|g" > "$work/out/$1"
+  local status=${PIPESTATUS[0]}
+  set -e
+  echo "status $status" >> "$work/out/$1"
+}
+check check.out
+cp HERALDO.CFG "$work/HERALDO.CFG"
+printf 'AnnounceTo 2 3\r\n  Group 4\r\nMinLevel Foo\r\nSysop\tJan Sysop\r\nGroupListName C:\\NOLISTS\\GAMES.TXT\r\n' >> HERALDO.CFG
+check check-broken.out
+cp "$work/HERALDO.CFG" HERALDO.CFG
 run init
 cp heraldo/FILEBASE.* "$work/out/"
 make_files "$here/arrivals/files.txt"
