@@ -30,11 +30,12 @@ Status writeAreaSnapshot(const AreaRecord& area, const Config& config) {
     encodeSnapshotRecord(SnapshotRecord{snapshotName(found.name), found.size, found.dosDate, found.dosTime},
                          bytes);
     snapshot.write(bytes, sizeof bytes);
-    if (snapshot.failed()) return kErrSnapshotCreate;
+    if (snapshot.failed()) return Status(kErrSnapshotCreate, path, std::string(errorText(snapshot.error())));
   }
   printProgress(initProgressEnd(files));
   // The run syncs filebasedir once after the last snapshot.
-  if (!snapshot.commit(ReplacedFile::DirectorySync::ByCaller)) return kErrSnapshotCreate;
+  if (!snapshot.commit(ReplacedFile::DirectorySync::ByCaller))
+    return Status(kErrSnapshotCreate, path, std::string(errorText(snapshot.error())));
   return Status::ok();
 }
 

@@ -68,7 +68,8 @@ TEST_F(ProcessingRunTest, InitNeedsTheFilebaseDirectoryForItsLockFile) {
   fs::remove_all(board.dir / "fb");
   test::RunResult r = board.run("init");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.output.find("Lock file " + board.dir.path() + "/fb\\HERALDO.LCK couldn't be created (No such file or directory).\n"),
+  EXPECT_NE(r.output.find("FilebaseDir " + board.dir.path() +
+                          "/fb/ couldn't be used (No such file or directory); it must be an existing directory.\n"),
             std::string::npos)
       << r.output;
 }
