@@ -96,12 +96,12 @@ class SnapshotCommit {
       path_ = snapshotPath(filebasedir_, area_);
       if (!snapshot_.open(path_))
         return Status(snapshot_.damaged() ? kErrSnapshotDamaged : kErrSnapshotCreate, path_,
-                      std::string(errorText(snapshot_.error())));
+                      snapshotFailureText(snapshot_.error()));
       open_ = true;
       touched_ = false;
     }
     if (snapshot_.knows(file.record)) return Status::ok();
-    if (!snapshot_.append(file.record)) return Status(kErrSnapshotCreate, path_, std::string(errorText(snapshot_.error())));
+    if (!snapshot_.append(file.record)) return Status(kErrSnapshotCreate, path_, snapshotFailureText(snapshot_.error()));
     touched_ = true;
     return Status::ok();
   }
@@ -112,7 +112,7 @@ class SnapshotCommit {
     open_ = false;
     const bool synced = !touched_ || snapshot_.sync();
     const bool closed = snapshot_.close();  // closed in any case
-    return synced && closed ? Status::ok() : Status(kErrSnapshotCreate, path_, std::string(errorText(snapshot_.error())));
+    return synced && closed ? Status::ok() : Status(kErrSnapshotCreate, path_, snapshotFailureText(snapshot_.error()));
   }
 
  private:

@@ -62,15 +62,6 @@ std::chrono::milliseconds lockPatience() {
   return std::chrono::seconds(60);
 }
 
-// FilebaseDir must be a directory: the lock file, the snapshots and the
-// work files all go in it. A name that is something else is refused here; a
-// missing one when the lock file cannot be made in it.
-Status checkFilebaseDir(const std::string& filebasedir) {
-  const EntryKind kind = entryKind(filebasedir);
-  if (kind == EntryKind::Directory || kind == EntryKind::Missing) return Status::ok();
-  return Status(kErrFilebaseDirMissing, filebasedir, "it is " + std::string(entryKindText(kind)));
-}
-
 // The wait in whole seconds, for the waiting line.
 std::string patienceText(std::chrono::milliseconds patience) {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(patience).count();
@@ -81,7 +72,6 @@ std::string patienceText(std::chrono::milliseconds patience) {
 // run waits for the first and never sees its half-written files. A run that
 // has to wait says so once, with how long it will wait.
 Status lockBoard(const Settings& settings, RunLock& lock) {
-  if (Status dir = checkFilebaseDir(settings.config.filebasedir); !dir) return dir;
   const std::string path = settings.config.filebasedir + kRunLockName;
   const std::chrono::milliseconds patience = lockPatience();
   RunLock::Result result = lock.acquire(path, std::chrono::milliseconds(0));
@@ -99,6 +89,8 @@ Status lockBoard(const Settings& settings, RunLock& lock) {
     case RunLock::Result::Failed:
       break;
   }
+  // A FilebaseDir that is missing or no directory is named as the setting
+  // it is, not as a lock file that could not be made.
   const int error = lock.error();
   if ((error == ENOENT || error == ENOTDIR) && entryKind(settings.config.filebasedir) != EntryKind::Directory)
     return Status(kErrFilebaseDirMissing, settings.config.filebasedir, std::string(errorText(error)));

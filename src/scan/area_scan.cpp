@@ -55,7 +55,7 @@ class AreaScan {
       if (!snapshot_.open(path)) {
         if (isWrongKindError(snapshot_.error())) return failed(wrongKindStatus(path, snapshot_.error()));
         return failed(Status(snapshot_.damaged() ? kErrSnapshotDamaged : kErrSnapshotCreate, path,
-                             std::string(errorText(snapshot_.error()))));
+                             snapshotFailureText(snapshot_.error())));
       }
     }
     for (const FoundFile& found : findNormalFiles(directory_)) {

@@ -131,7 +131,7 @@ TEST_F(AnnounceWriteFailure, FileSideFailuresStopBeforeAnyMessageIsStored) {
          while (full.size() + earlierSnapshot.size() <= 16 * 1024 - 8) full += earlierSnapshot;
          test::writeFile(fb + "/FILEBASE.001", full);
        },
-       "Filebase file " + fb + "/FILEBASE.001 couldn't be created or written (File too large).\n", 16, 1},
+       "Filebase file " + fb + "/FILEBASE.001 couldn't be created or written (a write was cut short; disk full?).\n", 16, 1},
       {"snapshot that cannot be opened",
        [&] {
          fs::rename(fb + "/FILEBASE.001", fb + "/saved");
@@ -232,7 +232,7 @@ TEST_F(AnnounceWriteFailure, MessageAreaBelowARegularFileLeavesTheAnnouncementQu
     EXPECT_NE(r.errors.find("plain"), std::string::npos) << r.errors;  // heraldow's reason
     ASSERT_EQ(handoffFilesLeft(), std::vector<std::string>{board.dir / "fb/QUEUED.1"});
     const std::string name = handoffFilesLeft()[0];
-    EXPECT_NE(r.output.find("the announcements wait in " + board.dir / "fb\\QUEUED.1"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("the announcements wait in " + board.dir / "fb/QUEUED.1"), std::string::npos) << r.output;
 
     Stored now = stored();
     ASSERT_EQ(now.msg.size(), before + 1);

@@ -166,7 +166,7 @@ TEST_F(BoardLock, AFilebaseDirThatIsNoDirectoryIsNamed) {
          fs::remove_all(board("fb"));
          test::writeFile(board("fb"), "a regular file where the directory belongs");
        },
-       "FilebaseDir fb/ couldn't be used (it is a regular file); it must be an existing directory.\n"},
+       "FilebaseDir fb/ couldn't be used (Not a directory); it must be an existing directory.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
