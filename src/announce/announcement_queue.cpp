@@ -95,12 +95,13 @@ class SnapshotCommit {
       area_ = file.areaNumber;
       path_ = snapshotPath(filebasedir_, area_);
       if (!snapshot_.open(path_))
-        return Status(snapshot_.damaged() ? kErrSnapshotDamaged : kErrSnapshotCreate, path_);
+        return Status(snapshot_.damaged() ? kErrSnapshotDamaged : kErrSnapshotCreate, path_,
+                      snapshotFailureText(snapshot_.error()));
       open_ = true;
       touched_ = false;
     }
     if (snapshot_.knows(file.record)) return Status::ok();
-    if (!snapshot_.append(file.record)) return Status(kErrSnapshotCreate, path_);
+    if (!snapshot_.append(file.record)) return Status(kErrSnapshotCreate, path_, snapshotFailureText(snapshot_.error()));
     touched_ = true;
     return Status::ok();
   }
@@ -111,7 +112,7 @@ class SnapshotCommit {
     open_ = false;
     const bool synced = !touched_ || snapshot_.sync();
     const bool closed = snapshot_.close();  // closed in any case
-    return synced && closed ? Status::ok() : Status(kErrSnapshotCreate, path_);
+    return synced && closed ? Status::ok() : Status(kErrSnapshotCreate, path_, snapshotFailureText(snapshot_.error()));
   }
 
  private:

@@ -13,6 +13,9 @@ Status storeAnnouncements(const std::string& handoffPath, const std::string& wai
   std::optional<std::string> program =
       heraldowPath.empty() ? findCompanionProgram("heraldow") : std::optional(heraldowPath);
   if (!program) return Status(kErrHeraldowFailed, waitingItem, "heraldow not found beside heraldo or on PATH");
+  // Messages are being stored: a quiet run shows its lines before heraldow
+  // adds its own.
+  showHeldConsole();
   flushConsole();
   std::vector<std::string> args = {"heraldow"};
   if (skipStored) args.push_back("--skip-stored");

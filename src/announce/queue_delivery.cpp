@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/host_path.h"
 #include "platform/entry_kind.h"
 
 namespace heraldo {
@@ -28,7 +29,7 @@ Status QueueDelivery::deliverWaiting() {
   for (const QueueEntry& item : waiting->items) {
     if (itemWaits_) break;
     if (entryKind(filebasedir + item.name) != EntryKind::Regular) continue;  // set aside above, or no item
-    printToConsole("\xFE Delivering queued announcement " + filebasedir + item.name + "\n");
+    printToConsole("\xFE Delivering queued announcement " + mapBoardPath(filebasedir + item.name) + "\n");
     deliver(item, true);
   }
   return Status::ok();

@@ -51,6 +51,8 @@ struct Config {
   std::string echoTossLog;    // 59: the tosser's list of areas with new mail
   std::string semaphore;      // 59: flag file touched after messages were stored
   std::string chrs;           // "CP437 2": character set and level; empty: no CHRS line
+  bool quiet = false;         // a run that did nothing and met nothing prints nothing
+  bool consoleUtf8 = false;   // console text in UTF-8 rather than code page 437
 };
 
 struct GroupConfig {

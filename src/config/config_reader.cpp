@@ -212,6 +212,29 @@ class ConfigParser {
     return kErrNone;
   }
 
+  // "ConsoleCharset CP437" or "ConsoleCharset UTF-8" (any case; "UTF8"
+  // too). Another value is refused by name: a console left in the wrong
+  // character set would garble every line unnoticed.
+  ErrorCode consoleCharsetSetting(const std::string& line) {
+    auto arg = textArgument(line);
+    if (!arg) return kErrConsoleCharsetArg;
+    const std::string value = firstWord(*arg);
+    const std::string lower = lowerCase(value);
+    if (lower == "cp437") c_.consoleUtf8 = false;
+    else if (lower == "utf-8" || lower == "utf8") c_.consoleUtf8 = true;
+    else {
+      refusedValue_ = value;
+      return kErrConsoleCharsetArg;
+    }
+    return kErrNone;
+  }
+
+ public:
+  // The value a refusal names (empty for the others).
+  const std::string& refusedValue() const { return refusedValue_; }
+
+ private:
+  std::string refusedValue_;
   Settings& s_;
   Config& c_;
   int groups_ = 0;  // subject lines read; the current group is the last
@@ -253,6 +276,7 @@ ErrorCode ConfigParser::line(const std::string& line, const std::string& lower) 
       {"makeareastat", &Config::makeareastat, true},
       {"cdfilelist", &Config::cdfilelist, true},
       {"nocounter", &Config::counter, false},
+      {"quiet", &Config::quiet, true},
   };
 
   if (lower.starts_with("address")) {
@@ -278,6 +302,7 @@ ErrorCode ConfigParser::line(const std::string& line, const std::string& lower) 
   if (lower.starts_with("echotosslog")) return textSetting(line, c_.echoTossLog, kPathWidth, kErrEchoTossLogArg);
   if (lower.starts_with("semaphore")) return textSetting(line, c_.semaphore, kPathWidth, kErrSemaphoreArg);
   if (lower.starts_with("chrs")) return chrsSetting(line);
+  if (lower.starts_with("consolecharset")) return consoleCharsetSetting(line);
   if (lower.starts_with("newfilesdays")) {
     auto n = parseByteNumber(line);
     if (!n) return kErrNewFilesDays;
@@ -426,7 +451,8 @@ Status readConfig(Settings& settings, std::uint16_t& configLine, std::string_vie
       std::string line = prepareLine(raw);
       const std::string lower = lowerCase(line);
       parser.noteLine(configLine, line, lower);
-      if (ErrorCode error = parser.line(line, lower); error != kErrNone) return error;
+      if (ErrorCode error = parser.line(line, lower); error != kErrNone)
+        return Status(error, parser.refusedValue());
     } else {
       break;
     }

@@ -166,6 +166,40 @@ TEST(ConfigReader, ChrsKeepsCharacterSetAndLevel) {
   }
 }
 
+TEST(ConfigReader, QuietAndConsoleCharset) {
+  struct Case {
+    std::string lines;
+    bool quiet;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"", false, false},
+      {"Quiet\n", true, false},
+      {"ConsoleCharset UTF-8\n", false, true},
+      {"consolecharset utf8\nQUIET\n", true, true},
+      {"ConsoleCharset UTF-8\nConsoleCharset CP437\n", false, false},
+  };
+  for (const Case& c : cases) {
+    ReadResult r = read(kMinimal + c.lines);
+    EXPECT_EQ(r.code, kErrNone) << c.lines;
+    EXPECT_EQ(r.settings.config.quiet, c.quiet) << c.lines;
+    EXPECT_EQ(r.settings.config.consoleUtf8, c.utf8) << c.lines;
+  }
+}
+
+TEST(ConfigReader, AnUnknownConsoleCharsetIsRefusedByName) {
+  for (const auto& [line, named] : {std::pair<std::string, std::string>{"ConsoleCharset Latin-1", "Latin-1"},
+                                    {"ConsoleCharset", ""}}) {
+    test::TempDir dir;
+    test::writeFile(dir / "HERALDO.CFG", kMinimal + line + "\n");
+    Settings settings;
+    std::uint16_t lineNumber = 0;
+    Status status = readConfig(settings, lineNumber, dir / "HERALDO.CFG");
+    EXPECT_EQ(status.code(), kErrConsoleCharsetArg) << line;
+    EXPECT_EQ(status.message(), "ConsoleCharset must be CP437 or UTF-8, not \"" + named + "\".\n");
+  }
+}
+
 TEST(ConfigReader, LongValuesAreCutToTheirFieldAndLongLinesReadWhole) {
   std::string longName(80, 'n');
   std::string longComment = "; " + std::string(400, 'c') + "\n";

@@ -1,6 +1,7 @@
 #include "config/errors.h"
 
 #include "platform/console.h"
+#include "platform/host_path.h"
 
 #include <cstdio>
 #include <string>
@@ -8,54 +9,62 @@
 namespace heraldo {
 namespace {
 
+// Which placeholders of a message name a file: those are shown in the
+// host's form.
+enum PathArgs : unsigned char { kNoPath = 0, kPath1 = 1, kPath2 = 2, kPath12 = 3 };
+
 struct TableRow {
   unsigned char byte;
   std::string_view message;
   bool fatal;
+  PathArgs paths = kNoPath;
 };
 
 constexpr TableRow kTable[] = {
-    {180, "Semaphore %1 couldn't be touched: %2.\n", false},
-    {181, "Area %1 has no Tag: it is not listed in EchoTossLog.\n", false},
-    {182, "EchoTossLog %1 couldn't be written: %2.\n", false},
+    {178, "ConsoleCharset must be CP437 or UTF-8, not \"%1\".\n", true},
+    {179, "Group \"%1\" announces to message area %2, which no Area line defines: its announcements would be lost.\n", true},
+    {180, "Semaphore %1 couldn't be touched: %2.\n", false, kPath1},
+    {181, "Area %1 has no Tag: it is not listed in EchoTossLog.\n", false, kPath1},
+    {182, "EchoTossLog %1 couldn't be written: %2.\n", false, kPath1},
     {183, "Chrs needs a character set and a level (Chrs CP437 2).\n", true},
     {184, "Semaphore keyword needs argument.\n", true},
     {185, "EchoTossLog keyword needs argument.\n", true},
     {186, "Tag must have argument.\n", true},
-    {188, "Queued announcement %1 is stored, but its areas couldn't be listed in EchoTossLog; it waits, and the next announce lists them.\n", false},
-    {189, "%1 holds announcements set aside for a message area HERALDO.CFG does not define; once the area is back, rename it to a free QUEUED.<n> name.\n", false},
-    {190, "Messages for message area %2, which HERALDO.CFG does not define now, were set aside as %1; the other areas got theirs.\n", false},
-    {191, "%1 in the announcement queue is not a queued announcement (%2); it was left alone.\n", false},
-    {192, "The announcement queue in %1 couldn't be read (%2).\n", true},
-    {193, "Queued announcement %1 is for message area %2, which HERALDO.CFG does not define; it waits.\n", false},
-    {194, "Queued announcement %1 is damaged; it was set aside as %2.\n", false},
-    {195, "Announcements wait in %1 (%2); the next announce delivers them.\n", false},
-    {196, "The announcement couldn't be queued in %1 (%2); nothing was announced or committed.\n", true},
-    {197, "Lock file %1 couldn't be created (%2).\n", true},
-    {198, "Another heraldo run is working on this board (%1 stayed locked); nothing was changed.\n", true},
-    {199, "%2 %1 couldn't be written completely (disk full?).\n", true},
-    {200, "%2 %1 couldn't be created.\n", true},
+    {188, "Queued announcement %1 is stored, but its areas couldn't be listed in EchoTossLog; it waits, and the next announce lists them.\n", false, kPath1},
+    {189, "%1 holds announcements set aside for a message area HERALDO.CFG does not define; once the area is back, rename it to a free QUEUED.<n> name.\n", false, kPath1},
+    {190, "Messages for message area %2, which HERALDO.CFG does not define now, were set aside as %1; the other areas got theirs.\n", false, kPath1},
+    {191, "%1 in the announcement queue is not a queued announcement (%2); it was left alone.\n", false, kPath1},
+    {192, "The announcement queue in %1 couldn't be read (%2).\n", true, kPath1},
+    {193, "Queued announcement %1 is for message area %2, which HERALDO.CFG does not define; it waits.\n", false, kPath1},
+    {194, "Queued announcement %1 is damaged; it was set aside as %2.\n", false, kPath12},
+    {195, "Announcements wait in %1 (%2); the next announce delivers them.\n", false, kPath1},
+    {196, "The announcement couldn't be queued in %1 (%2); nothing was announced or committed.\n", true, kPath1},
+    {187, "FilebaseDir %1 couldn't be used (%2); it must be an existing directory.\n", true, kPath1},
+    {197, "Lock file %1 couldn't be created (%2).\n", true, kPath1},
+    {198, "Another heraldo run is working on this board (%1 stayed locked); nothing was changed.\n", true, kPath1},
+    {199, "%2 %1 couldn't be written completely (disk full?).\n", true, kPath1},
+    {200, "%2 %1 couldn't be created (%3).\n", true, kPath1},
     // The reason alone: the program that reports it frames the line.
     {201, "%1", true},
-    {202, "%2: the announcements wait in %1; the next announce delivers them.\n", false},
-    {204, "Tempfile %1 couldn't be written completely.\n", true},
-    {205, "Area definition file %1 couldn't be opened.\n", true},
+    {202, "%2: the announcements wait in %1; the next announce delivers them.\n", false, kPath1},
+    {204, "Tempfile %1 couldn't be written completely.\n", true, kPath1},
+    {205, "Area definition file %1 couldn't be opened.\n", true, kPath1},
     {206, "Sysop confused. Try either 'd' or 'f'.", true},
-    {207, "%1 is %2, not a regular file.\n", true},
-    {208, "%1 is longer than 1048576 bytes.\n", true},
-    {209, "%1 couldn't be read.\n", true},
-    {210, "%1 is damaged; 'heraldo init' rebuilds it.\n", true},
+    {207, "%1 is %2, not a regular file.\n", true, kPath1},
+    {208, "%1 is longer than 1048576 bytes.\n", true, kPath1},
+    {209, "%1 couldn't be read.\n", true, kPath1},
+    {210, "%1 is damaged; 'heraldo init' rebuilds it.\n", true, kPath1},
     {211, "Input ended before the search text and options were read.\n", true},
-    {212, "Error in %1: %2.\n", true},
+    {212, "Error in %1: %2.\n", true, kPath1},
     {213, "Error in Maximus' FILEAREA.CTL.\n", true},
     {214, "Couln't append to ResultFile.\n", false},
-    {215, "Tempfile in filebase directory couldn't be created.\n", true},
+    {215, "Tempfile %1 in the filebase directory couldn't be created (%2).\n", true, kPath1},
     {217, "FILES.BBS contains more than 1999 lines - try splitting area.\n", true},
     {218, "Not enough memory to allocate buffer for FILES.BBS file - try splitting area.\n", true},
     {219, "One of the FILES.BBS files doesn't exist.\n", false},
-    {220, "One of the Filebase-Files couldn't be created.\n", true},
-    {221, "NewListFile couldn't be created.\n", true},
-    {222, "AllListFile couldn't be created or opened.\n", true},
+    {220, "Filebase file %1 couldn't be created or written (%2).\n", true, kPath1},
+    {221, "NewListFile %1 couldn't be created (%2).\n", true, kPath1},
+    {222, "AllListFile %1 couldn't be created or opened (%2).\n", true, kPath1},
     {223, "NewListFooter file not found.\n", false},
     {224, "AllListFooter file not found.\n", false},
     {225, "NewListHeader file not found.\n", false},
@@ -87,27 +96,35 @@ constexpr TableRow kTable[] = {
     {253, "LoraDir keyword or argument missing.\n", true},
     {254, "Illegal adress format.\n", true},
     {255, "HERALDO.CFG not found - must be in current directory.\n", true},
-    {179, "Group \"%1\" announces to message area %2, which no Area line defines: its announcements would be lost.\n", true},
 };
+
+const TableRow* tableRow(int code) {
+  auto byte = static_cast<unsigned char>(code & 0xFF);
+  for (const TableRow& row : kTable) {
+    if (row.byte == byte) return &row;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
 std::optional<ErrorEntry> errorEntry(int code) {
-  auto byte = static_cast<unsigned char>(code & 0xFF);
-  for (const TableRow& row : kTable) {
-    if (row.byte == byte) return ErrorEntry{row.message, row.fatal};
-  }
+  if (const TableRow* row = tableRow(code)) return ErrorEntry{row->message, row->fatal};
   return std::nullopt;
 }
 
 std::string Status::message() const {
-  std::optional<ErrorEntry> entry = errorEntry(code_);
-  if (!entry) return {};
+  const TableRow* row = tableRow(code_);
+  if (!row) return {};
+  const std::string subject = (row->paths & kPath1) ? mapBoardPath(subject_) : subject_;
+  const std::string detail = (row->paths & kPath2) ? mapBoardPath(detail_) : detail_;
   std::string text;
-  const std::string_view message = entry->message;
+  const std::string_view message = row->message;
   for (std::size_t i = 0; i < message.size(); ++i) {
-    if (message[i] == '%' && i + 1 < message.size() && (message[i + 1] == '1' || message[i + 1] == '2')) {
-      text += message[++i] == '1' ? subject_ : detail_;
+    const char next = i + 1 < message.size() ? message[i + 1] : '\0';
+    if (message[i] == '%' && (next == '1' || next == '2' || next == '3')) {
+      ++i;
+      text += next == '1' ? subject : next == '2' ? detail : cause_;
     } else {
       text += message[i];
     }
@@ -122,6 +139,8 @@ bool isFatal(const Status& failure) {
 
 void reportError(const Status& failure) {
   std::string text = failure.message();
+  // A failure is always told, with the lines that led to it.
+  showHeldConsole();
   printToConsole(text);
 }
 

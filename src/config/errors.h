@@ -3,7 +3,9 @@
 // low byte selects a fixed message (206 to 255 as the board software has
 // always printed them; 205 and down for messages of our own). A message may
 // name a file: its "%1" stands for the failure's subject (a file name), "%2"
-// for its detail (a cause).
+// for its detail (a cause or a kind of file), "%3" for a further cause. A
+// message whose placeholder names a file shows it in the host's form, whole,
+// whatever form the program built it in.
 //
 // Each message is marked fatal or not: a fatal failure stops the run where
 // it happens; any other is told and the run goes on (isFatal).
@@ -27,7 +29,7 @@ enum ErrorCode : int {
   kErrSectionFileLost = -52,      // 204
   kErrHeraldowFailed = -54,       // 202
   kErrMessageBase = -55,          // 201: a message base refused a step (%1: why)
-  kErrListNotCreated = -56,       // 200
+  kErrListNotCreated = -56,       // 200: %2 (kind) %1 couldn't be created (%3: cause)
   kErrListWriteFailed = -57,      // 199
   kErrBoardBusy = -58,            // 198: another run holds the board's lock file (%1)
   kErrLockFile = -59,             // 197: the lock file %1 could not be made (%2: cause)
@@ -40,6 +42,7 @@ enum ErrorCode : int {
   kErrQueueAreaGone = -66,        // 190: messages for area %2, unknown now, set aside as %1
   kErrQueueSetAside = -67,        // 189: %1 holds messages set aside for an area unknown now
   kErrQueueNotListed = -68,       // 188: item %1 is stored, but its areas are not listed yet
+  kErrFilebaseDirMissing = -69,   // 187: FilebaseDir %1 is no directory that can be used (%2: cause)
   kErrTagArg = -70,               // 186
   kErrEchoTossLogArg = -71,       // 185
   kErrSemaphoreArg = -72,         // 184
@@ -47,6 +50,7 @@ enum ErrorCode : int {
   kErrEchoTossLogWrite = -74,     // 182
   kErrAreaWithoutTag = -75,       // 181
   kErrSemaphoreTouch = -76,       // 180
+  kErrConsoleCharsetArg = -78,    // 178: ConsoleCharset value %1 unknown (empty: none given)
   kErrBothDAndF = -50,            // 206
   // Entries of our own (207-211): inputs that cannot be used as they are.
   // Their messages name the file ("%1").
@@ -58,13 +62,13 @@ enum ErrorCode : int {
   kErrAreaFile = -44,             // 212: the area definitions %1 (file, line) are wrong: %2
   kErrMaximusCtl = -43,           // 213
   kErrResultFile = -42,           // 214
-  kErrTempFile = -41,             // 215
+  kErrTempFile = -41,             // 215: %1 (%2: cause)
   kErrFilesBbsTooLong = -39,      // 217
   kErrFilesBbsMemory = -38,       // 218
   kErrFilesBbsMissing = -37,      // 219
-  kErrSnapshotCreate = -36,       // 220
-  kErrNewList = -35,              // 221
-  kErrAllList = -34,              // 222
+  kErrSnapshotCreate = -36,       // 220: %1 (%2: cause)
+  kErrNewList = -35,              // 221: %1 (%2: cause)
+  kErrAllList = -34,              // 222: %1 (%2: cause)
   kErrNewListFooter = -33,        // 223
   kErrAllListFooter = -32,        // 224
   kErrNewListHeader = -31,        // 225
@@ -112,8 +116,8 @@ std::optional<ErrorEntry> errorEntry(int code);
 class Status {
  public:
   Status() = default;
-  Status(ErrorCode code, std::string subject = {}, std::string detail = {})
-      : code_(code), subject_(std::move(subject)), detail_(std::move(detail)) {}
+  Status(ErrorCode code, std::string subject = {}, std::string detail = {}, std::string cause = {})
+      : code_(code), subject_(std::move(subject)), detail_(std::move(detail)), cause_(std::move(cause)) {}
   static Status ok() { return {}; }
 
   bool isOk() const { return code_ == kErrNone; }
@@ -127,6 +131,7 @@ class Status {
   ErrorCode code_ = kErrNone;
   std::string subject_;
   std::string detail_;
+  std::string cause_;
 };
 
 // The outcome of a step that yields a value: the value, or the failure that

@@ -15,7 +15,8 @@ TEST(EndRun, TheErrorTableSaysWhetherTheRunStopsWhereItFailed) {
     std::string printed;
   } cases[] = {
       {Status(kErrAreaDefinitions, "SYSFILE.DAT"), false, "Area definition file SYSFILE.DAT couldn't be opened.\n"},
-      {Status(kErrTempFile), false, "Tempfile in filebase directory couldn't be created.\n"},
+      {Status(kErrTempFile, "fb\\TEMP.INF", "No space left on device"), false,
+       "Tempfile fb/TEMP.INF in the filebase directory couldn't be created (No space left on device).\n"},
       {Status(kErrQueueItemDamaged, "QUEUED.3", "QUEUED.3.BAD"), true,
        "Queued announcement QUEUED.3 is damaged; it was set aside as QUEUED.3.BAD.\n"},
       {Status(kErrFilesBbsMissing), true, "One of the FILES.BBS files doesn't exist.\n"},

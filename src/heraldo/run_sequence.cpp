@@ -2,6 +2,7 @@
 #include "platform/ascii_case.h"
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,9 @@
 #include "config/version.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/entry_kind.h"
+#include "platform/host_path.h"
+#include "platform/system_error.h"
 #include "platform/run_lock.h"
 #include "platform/shared_file.h"
 #include "search/search.h"
@@ -60,11 +64,26 @@ std::chrono::milliseconds lockPatience() {
   return std::chrono::seconds(60);
 }
 
+// The wait in whole seconds, for the waiting line.
+std::string patienceText(std::chrono::milliseconds patience) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(patience).count();
+  return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+}
+
 // init, announce and filelist change the board: one at a time, so a second
-// run waits for the first and never sees its half-written files.
+// run waits for the first and never sees its half-written files. A run that
+// has to wait says so once, with how long it will wait.
 Status lockBoard(const Settings& settings, RunLock& lock) {
   const std::string path = settings.config.filebasedir + kRunLockName;
-  switch (lock.acquire(path, lockPatience())) {
+  const std::chrono::milliseconds patience = lockPatience();
+  RunLock::Result result = lock.acquire(path, std::chrono::milliseconds(0));
+  if (result == RunLock::Result::Busy && patience.count() > 0) {
+    print("Another heraldo run holds " + mapBoardPath(path) + "; waiting up to " + patienceText(patience) +
+          " for it to end.\n");
+    flushConsole();
+    result = lock.acquire(path, patience);
+  }
+  switch (result) {
     case RunLock::Result::Held:
       return Status::ok();
     case RunLock::Result::Busy:
@@ -72,7 +91,12 @@ Status lockBoard(const Settings& settings, RunLock& lock) {
     case RunLock::Result::Failed:
       break;
   }
-  return Status(kErrLockFile, path, std::string(errorText(lock.error())));
+  // A FilebaseDir that is missing or no directory is named as the setting
+  // it is, not as a lock file that could not be made.
+  const int error = lock.error();
+  if ((error == ENOENT || error == ENOTDIR) && entryKind(settings.config.filebasedir) != EntryKind::Directory)
+    return Status(kErrFilebaseDirMissing, settings.config.filebasedir, std::string(errorText(error)));
+  return Status(kErrLockFile, path, std::string(errorText(error)));
 }
 
 // HERALDO.CFG: an error names its line, except where the file could not be
@@ -84,7 +108,7 @@ CommandEnd configFailure(const Status& failure, std::uint16_t configLine) {
     case kErrConfigMissing:
       break;
     default:
-      std::printf("Config file error in line %u:", configLine);
+      print("Config file error in line " + std::to_string(configLine) + ":");
   }
   return endRun(failure);
 }
@@ -95,6 +119,12 @@ CommandEnd runCommand(RunMode mode, RunLock& lock, std::uint32_t& startMark) {
   Settings settings;
   std::uint16_t configLine = 0;
   if (Status read = readConfig(settings, configLine); !read) return configFailure(read, configLine);
+  if (settings.config.consoleUtf8) useUtf8Console();
+  // Quiet holds back an announce run's lines: the run shows them once it
+  // announces, finds new files, has announcements waiting or fails, and
+  // drops them at its end otherwise. The other commands always write or ask
+  // something, so they print as always.
+  if (!(settings.config.quiet && mode == RunMode::Announce)) showHeldConsole();
   if (mode == RunMode::Search) return runSearchCommand(settings, startMark);
   // check only reads: it needs no lock and may run beside a working run.
   if (mode == RunMode::Check) return runCheckCommand(settings);
@@ -137,16 +167,22 @@ std::string elapsedTimeText(std::uint32_t startMark, std::uint32_t now) {
 
 int runHeraldo(int argc, char** argv) {
   std::uint32_t startMark = processClock();
+  // Held until HERALDO.CFG says whether the run is a quiet one.
+  holdConsole();
   printBanner();
   RunMode mode = chooseMode(argc, argv);
   if (mode == RunMode::None) {
     printUsage();
+    showHeldConsole();
     std::fflush(stdout);
     return 1;
   }
   RunLock lock;  // held until the run ends
   CommandEnd end = runCommand(mode, lock, startMark);
   if (end.completed) print(elapsedTimeText(startMark, processClock()));
+  // A run that ends with a failing status always shows its lines.
+  if (end.exitStatus != 0) showHeldConsole();
+  dropHeldConsole();
   std::fflush(stdout);
   return end.exitStatus;
 }

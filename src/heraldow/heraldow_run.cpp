@@ -94,6 +94,8 @@ bool expectMsgids(HandoffReader& handoff, StoredMsgids& stored) {
 }  // namespace
 
 int runWriter(int argc, char** argv) {
+  // Its lines go among heraldo's, in the same character set.
+  useParentsConsoleCharset();
   // heraldo starts heraldow with the hand-off file's name, and with
   // --skip-stored before it when the messages may be stored already.
   const bool skipStored = argc == 3 && std::string_view(argv[1]) == "--skip-stored";

@@ -44,18 +44,20 @@ bool createList(TextWriter& list, const std::string& name) {
   return !name.empty() && list.replace(name);
 }
 
-// `missing` for a list that could not be started, unless its name is no
-// regular file: then what it is.
+// `missing` for a list that could not be started, naming it and the
+// system's reason, unless its name is no regular file: then what it is.
 Status listNotStarted(const TextWriter& list, const std::string& name, ErrorCode missing) {
   if (isWrongKindError(list.error())) return wrongKindStatus(name, list.error());
-  return missing;
+  return Status(missing, name, name.empty() ? "no file is named" : std::string(errorText(list.error())));
 }
 
 // Copies a header or footer file into one list; `missingError` is reported
-// (not fatal) when the file cannot be opened. Returns the failure of a file
-// that cannot be read as text.
+// (not fatal) when the file cannot be opened. The texts are optional: one
+// that is not set is no failure. Returns the failure of a file that cannot
+// be read as text.
 Status copyFrame(const std::string& sourceName, TextWriter& list,
                  std::optional<std::string_view> listDate, ErrorCode missingError) {
+  if (sourceName.empty()) return Status::ok();
   TextWriter* targets[] = {&list};
   Result<bool> copied = copyLines(sourceName, targets, listDate);
   if (!copied) return copied.status();

@@ -113,6 +113,8 @@ TEST_F(ListRunTest, WholeListsFromHeadersGroupsReportsTrailerAndFooters) {
   EXPECT_EQ(test::readFile(dir_ / "GROUP2.LST"), "section B\r\n\r\n");
 }
 
+// Header and footer texts are optional: only one that is named and missing
+// is reported.
 TEST_F(ListRunTest, MissingHeadersAndFootersAreReportedAndLeftOut) {
   settings_.config.alllistheader = dir_ / "missing.txt";  // the others name no file
   addGroup(true);
@@ -122,8 +124,7 @@ TEST_F(ListRunTest, MissingHeadersAndFootersAreReportedAndLeftOut) {
   passGroup(run, 0, "entry\r\n", "");
   EXPECT_TRUE(run.finish({}, {}).empty());
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "AllListHeader file not found.\nNewListHeader file not found.\n"
-            "AllListFooter file not found.\nNewListFooter file not found.\n");
+            "AllListHeader file not found.\n");
   // Without reports the trailer follows the last group's empty line.
   EXPECT_EQ(allList(), "entry\r\n\r\n" + kTrailer);
   EXPECT_EQ(newList(), "\r\n" + kTrailer);
@@ -180,7 +181,7 @@ TEST_F(ListRunTest, GroupListThatCannotBeCreatedIsReportedAndTheRunGoesOn) {
   passGroup(run, 1, "two\r\n", "");
   std::vector<Status> failures = run.finish({}, {});
   std::string output = testing::internal::GetCapturedStdout();
-  EXPECT_NE(output.find("GroupListFile " + badName + " couldn't be created.\n"),
+  EXPECT_NE(output.find("GroupListFile " + badName + " couldn't be created (Not a directory).\n"),
             std::string::npos)
       << output;
   EXPECT_TRUE(failures.empty());

@@ -1,4 +1,5 @@
 #include "platform/console.h"
+#include "platform/cp437.h"
 
 #include <poll.h>
 #include <sys/stat.h>
@@ -6,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace heraldo {
 
@@ -66,8 +68,66 @@ int readKeyNoEcho() {
   return n == 1 ? byte : -1;
 }
 
+namespace {
+
+struct ConsoleState {
+  bool utf8 = false;
+  bool held = false;
+  std::string kept;  // the text printed while held, as given (code page 437)
+};
+
+ConsoleState& consoleState() {
+  static ConsoleState state;
+  return state;
+}
+
+void writeOut(std::string_view text) {
+  if (!consoleState().utf8) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return;
+  }
+  const std::string utf8 = cp437ToUtf8(text);
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+}
+
+}  // namespace
+
 void flushConsole() { std::fflush(stdout); }
 
-void printToConsole(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void printToConsole(std::string_view text) {
+  ConsoleState& state = consoleState();
+  if (state.held) state.kept += text;
+  else writeOut(text);
+}
+
+// How heraldo tells the programs it starts that the console is UTF-8.
+constexpr char kCharsetVariable[] = "HERALDO_CONSOLE_CHARSET";
+
+void useUtf8Console() {
+  consoleState().utf8 = true;
+  ::setenv(kCharsetVariable, "UTF-8", 1);
+}
+
+void useParentsConsoleCharset() {
+  const char* charset = std::getenv(kCharsetVariable);
+  if (charset != nullptr && std::string_view(charset) == "UTF-8") consoleState().utf8 = true;
+}
+
+void holdConsole() { consoleState().held = true; }
+
+void showHeldConsole() {
+  ConsoleState& state = consoleState();
+  if (!state.held) return;
+  state.held = false;
+  writeOut(state.kept);
+  state.kept.clear();
+  std::fflush(stdout);
+}
+
+void dropHeldConsole() {
+  ConsoleState& state = consoleState();
+  state.held = false;
+  state.kept.clear();
+}
 
 }  // namespace heraldo

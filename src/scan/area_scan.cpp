@@ -9,6 +9,7 @@
 #include "platform/dir_search.h"
 #include "config/errors.h"
 #include "config/text_input_errors.h"
+#include "platform/console.h"
 #include "platform/system_error.h"
 #include "scan/day_number.h"
 #include "scan/download_counter.h"
@@ -53,7 +54,8 @@ class AreaScan {
       const std::string path = snapshotPath(config_.filebasedir, area_.areaNumber);
       if (!snapshot_.open(path)) {
         if (isWrongKindError(snapshot_.error())) return failed(wrongKindStatus(path, snapshot_.error()));
-        return failed(Status(snapshot_.damaged() ? kErrSnapshotDamaged : kErrSnapshotCreate, path));
+        return failed(Status(snapshot_.damaged() ? kErrSnapshotDamaged : kErrSnapshotCreate, path,
+                             snapshotFailureText(snapshot_.error())));
       }
     }
     for (const FoundFile& found : findNormalFiles(directory_)) {
@@ -63,6 +65,8 @@ class AreaScan {
       if (!status) return failed(status);
     }
     if (listed_) listed_->endArea(result_.written, result_.sizeKb);
+    // New files change the snapshots: a quiet run has something to tell.
+    if (announcing() && result_.written > 0) showHeldConsole();
     printProgress(announcing() ? announceProgressEnd(result_.written, examined_)
                                : filelistProgressEnd(result_.written));
     return result_;

@@ -6,10 +6,17 @@
 #include <string>
 
 #include "platform/binary_file.h"
+#include "platform/system_error.h"
 #include "formats/snapshot_record.h"
 #include "scan/known_files.h"
 
 namespace heraldo {
+
+// Why a snapshot could not be written, for its message: the system's reason,
+// or, when a write was only cut short (the system names none), a full disk.
+inline std::string snapshotFailureText(int error) {
+  return error != 0 ? std::string(errorText(error)) : "a write was cut short; disk full?";
+}
 
 class SnapshotFile {
  public:

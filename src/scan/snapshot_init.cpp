@@ -8,6 +8,7 @@
 #include "platform/system_error.h"
 #include "platform/ascii_case.h"
 #include "scan/progress_line.h"
+#include "scan/snapshot_file.h"
 #include "formats/snapshot_record.h"
 
 namespace heraldo {
@@ -30,11 +31,12 @@ Status writeAreaSnapshot(const AreaRecord& area, const Config& config) {
     encodeSnapshotRecord(SnapshotRecord{snapshotName(found.name), found.size, found.dosDate, found.dosTime},
                          bytes);
     snapshot.write(bytes, sizeof bytes);
-    if (snapshot.failed()) return kErrSnapshotCreate;
+    if (snapshot.failed()) return Status(kErrSnapshotCreate, path, snapshotFailureText(snapshot.error()));
   }
   printProgress(initProgressEnd(files));
   // The run syncs filebasedir once after the last snapshot.
-  if (!snapshot.commit(ReplacedFile::DirectorySync::ByCaller)) return kErrSnapshotCreate;
+  if (!snapshot.commit(ReplacedFile::DirectorySync::ByCaller))
+    return Status(kErrSnapshotCreate, path, snapshotFailureText(snapshot.error()));
   return Status::ok();
 }
 

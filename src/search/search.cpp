@@ -35,7 +35,9 @@ SearchOutcome runSearch(const Settings& settings, std::uint32_t& startMark) {
   if (config.alllistname.empty() || !allFiles.open(config.alllistname)) {
     if (Status problem = textInputStatus(allFiles.problem(), allFiles.path(), 0, allFiles.error()); !problem)
       return SearchOutcome{problem};
-    return SearchOutcome{kErrAllList};
+    return SearchOutcome{Status(kErrAllList, config.alllistname,
+                                config.alllistname.empty() ? "no file is named"
+                                                           : std::string(errorText(allFiles.error())))};
   }
   ResultFile result;
   result.open(config);

@@ -188,12 +188,12 @@ TEST_F(AnnounceEndToEnd, FailingOrMissingHeraldowQueuesTheMessagesUntilTheNextRu
     test::RunResult run = announce();
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_EQ(handoffFilesLeft(), std::vector<std::string>{"QUEUED.1"});
-    const std::string queued = "heraldo\\QUEUED.1";  // named as HERALDO.CFG names FilebaseDir
+    const std::string queued = "heraldo/QUEUED.1";  // FilebaseDir as configured, in the host's form
     EXPECT_NE(run.output.find(std::string(c.cause) + "the announcements wait in " + queued +
                               "; the next announce delivers them.\n"),
               std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find("Announcements wait in heraldo\\ (1 item)"), std::string::npos)
+    EXPECT_NE(run.output.find("Announcements wait in heraldo/ (1 item)"), std::string::npos)
         << run.output;
 
     // Every run says so while something waits; an init meanwhile changes
@@ -202,7 +202,7 @@ TEST_F(AnnounceEndToEnd, FailingOrMissingHeraldowQueuesTheMessagesUntilTheNextRu
     options.cwd = dir / "board";
     test::RunResult init = test::runProgram(dir / "bin/heraldo", {"init"}, options);
     EXPECT_EQ(init.status, 0) << init.output;
-    EXPECT_NE(init.output.find("Announcements wait in heraldo\\ (1 item)"), std::string::npos) << init.output;
+    EXPECT_NE(init.output.find("Announcements wait in heraldo/ (1 item)"), std::string::npos) << init.output;
 
     // heraldow mended: the next run delivers what waits, once, and finds
     // nothing new.

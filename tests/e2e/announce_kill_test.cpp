@@ -252,7 +252,7 @@ TEST_F(AnnounceKill, FixedCausesLeaveEveryFileAnnouncedOnce) {
   board.config("Area $" + board.dir / "plain/base" + "\nSubject New files\nGroup 1\n");
   test::RunResult waits = board.run("announce");
   EXPECT_EQ(waits.status, 1);
-  EXPECT_NE(waits.output.find("Announcements wait in " + board.dir / "fb\\ (1 item)"), std::string::npos)
+  EXPECT_NE(waits.output.find("Announcements wait in " + board.dir / "fb/ (1 item)"), std::string::npos)
       << waits.output;
   board.config("Area $" + board.dir / "sq/base" + "\nSubject New files\nGroup 1\n");
   test::RunResult delivered = board.run("announce");

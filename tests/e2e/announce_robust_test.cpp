@@ -111,7 +111,7 @@ TEST_F(AnnounceWriteFailure, FileSideFailuresStopBeforeAnyMessageIsStored) {
   const std::vector<Case> cases = {
       {"filebase directory below a regular file",
        [&] { writeConfig("", "", board.dir / "plain/fb"); },
-       "Lock file " + board.dir / "plain/fb" + "\\HERALDO.LCK couldn't be created (Not a directory).\n", 0, 0},
+       "FilebaseDir " + board.dir / "plain/fb" + "/ couldn't be used (Not a directory); it must be an existing directory.\n", 0, 0},
       {"TEMP.INF on a full disk",
        [&] {
          // A description long enough to fill TEMP.INF past the limit; the
@@ -120,7 +120,7 @@ TEST_F(AnnounceWriteFailure, FileSideFailuresStopBeforeAnyMessageIsStored) {
          while (words.size() < 3000) words += "a long description ";
          addFile("LONG.ZIP", words);
        },
-       "Tempfile " + fb + "\\TEMP.INF couldn't be written completely.\n", 1, 0},
+       "Tempfile " + fb + "/TEMP.INF couldn't be written completely.\n", 1, 0},
       {"snapshot on a full disk",
        [&] {
          // The snapshot fills all but 8 bytes of the 16 kB a file may take
@@ -131,13 +131,13 @@ TEST_F(AnnounceWriteFailure, FileSideFailuresStopBeforeAnyMessageIsStored) {
          while (full.size() + earlierSnapshot.size() <= 16 * 1024 - 8) full += earlierSnapshot;
          test::writeFile(fb + "/FILEBASE.001", full);
        },
-       "One of the Filebase-Files couldn't be created.\n", 16, 1},
+       "Filebase file " + fb + "/FILEBASE.001 couldn't be created or written (a write was cut short; disk full?).\n", 16, 1},
       {"snapshot that cannot be opened",
        [&] {
          fs::rename(fb + "/FILEBASE.001", fb + "/saved");
          test::makeDirs(fb + "/FILEBASE.001");
        },
-       fb + "\\FILEBASE.001 is a directory, not a regular file.\n"},
+       fb + "/FILEBASE.001 is a directory, not a regular file.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -232,7 +232,7 @@ TEST_F(AnnounceWriteFailure, MessageAreaBelowARegularFileLeavesTheAnnouncementQu
     EXPECT_NE(r.errors.find("plain"), std::string::npos) << r.errors;  // heraldow's reason
     ASSERT_EQ(handoffFilesLeft(), std::vector<std::string>{board.dir / "fb/QUEUED.1"});
     const std::string name = handoffFilesLeft()[0];
-    EXPECT_NE(r.output.find("the announcements wait in " + board.dir / "fb\\QUEUED.1"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("the announcements wait in " + board.dir / "fb/QUEUED.1"), std::string::npos) << r.output;
 
     Stored now = stored();
     ASSERT_EQ(now.msg.size(), before + 1);

@@ -197,7 +197,7 @@ const Case kCases[] = {
        }
        test::writeFile(b.board.dir / "fb/FILEBASE.001", bytes);
      },
-     "announce", "", "@/fb\\FILEBASE.001 is damaged; 'heraldo init' rebuilds it.\n", 1, nullptr},
+     "announce", "", "@/fb/FILEBASE.001 is damaged; 'heraldo init' rebuilds it.\n", 1, nullptr},
 
     // 5. A search without input.
     {"search with standard input closed", nullptr, "search", "",

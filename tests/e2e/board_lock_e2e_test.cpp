@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <thread>
 #include <vector>
@@ -149,6 +150,48 @@ class HeldLock {
   bool ok_ = false;
 };
 
+// A FilebaseDir that is no directory is named as the setting it is, in the
+// host's form, not as a lock file that could not be made.
+TEST_F(BoardLock, AFilebaseDirThatIsNoDirectoryIsNamed) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"missing", [&] { fs::remove_all(board("fb")); },
+       "FilebaseDir fb/ couldn't be used (No such file or directory); it must be an existing directory.\n"},
+      {"a regular file",
+       [&] {
+         fs::remove_all(board("fb"));
+         test::writeFile(board("fb"), "a regular file where the directory belongs");
+       },
+       "FilebaseDir fb/ couldn't be used (Not a directory); it must be an existing directory.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.arrange();
+    test::RunResult r = heraldo("announce", 0);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Lock file"), std::string::npos) << r.output;
+  }
+}
+
+// A run that finds the board locked says once that it waits, and how long.
+TEST_F(BoardLock, ARunThatWaitsForTheLockSaysSoOnce) {
+  for (const char* name : {"FILEBASE.001", "FILEBASE.002"}) test::writeFile(board(std::string("fb/") + name), "");
+  HeldLock held(board("fb/HERALDO.LCK"));
+  ASSERT_TRUE(held.ok());
+  test::RunResult r = heraldo("announce", 1);
+  EXPECT_EQ(r.status, 1);
+  const std::string waiting = "Another heraldo run holds fb/HERALDO.LCK; waiting up to 1 second for it to end.\n";
+  const std::size_t at = r.output.find(waiting);
+  ASSERT_NE(at, std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find(waiting, at + 1), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("(fb/HERALDO.LCK stayed locked)"), std::string::npos) << r.output;
+}
+
 TEST_F(BoardLock, ARunThatFindsTheBoardLockedEndsWithOneLineAndChangesNothing) {
   for (const char* name : {"FILEBASE.001", "FILEBASE.002"}) test::writeFile(board(std::string("fb/") + name), "");
   test::writeFile(board("lists/ALL.TXT"), "the earlier list\r\n");
@@ -158,7 +201,7 @@ TEST_F(BoardLock, ARunThatFindsTheBoardLockedEndsWithOneLineAndChangesNothing) {
   for (const char* command : {"announce", "filelist", "init"}) {
     test::RunResult r = heraldo(command, 0);
     EXPECT_EQ(r.status, 1) << command;
-    EXPECT_NE(r.output.find("Another heraldo run is working on this board (fb\\HERALDO.LCK stayed locked); "
+    EXPECT_NE(r.output.find("Another heraldo run is working on this board (fb/HERALDO.LCK stayed locked); "
                             "nothing was changed.\n"),
               std::string::npos)
         << command << ": " << r.output;
@@ -170,11 +213,10 @@ TEST_F(BoardLock, ARunThatFindsTheBoardLockedEndsWithOneLineAndChangesNothing) {
 }
 
 TEST_F(BoardLock, ALockFileThatCannotBeMadeIsNamed) {
-  std::remove(board("fb").c_str());
-  test::writeFile(board("fb"), "a regular file where the directory belongs");
+  test::makeDirs(board("fb/HERALDO.LCK"));
   test::RunResult r = heraldo("announce", 0);
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.output.find("Lock file fb\\HERALDO.LCK couldn't be created (Not a directory).\n"), std::string::npos)
+  EXPECT_NE(r.output.find("Lock file fb/HERALDO.LCK couldn't be created (Is a directory).\n"), std::string::npos)
       << r.output;
 }
 
@@ -239,7 +281,7 @@ TEST_P(BoardLockCleanup, ASecondRunDoesNotWorkOnTheBoardWhileTheFirstHoldsIt) {
     const auto before = filesBeside();
     test::RunResult second = announce(0);
     EXPECT_EQ(second.status, 1) << second.output;
-    EXPECT_NE(second.output.find("Another heraldo run is working on this board (fb\\HERALDO.LCK stayed locked); "
+    EXPECT_NE(second.output.find("Another heraldo run is working on this board (fb/HERALDO.LCK stayed locked); "
                                  "nothing was changed.\n"),
               std::string::npos)
         << second.output;

@@ -125,16 +125,16 @@ void announcementStoredAndWaiting(KindsBoard& b) {
 
 const Case kCases[] = {
     {"SYSFILE_DAT_a_FIFO", [](KindsBoard& b) { b.fifo(b.board.dir / "lora/SYSFILE.DAT"); }, "announce",
-     "@/lora\\SYSFILE.DAT is a FIFO, not a regular file.\n", nothingAnnounced},
+     "@/lora/SYSFILE.DAT is a FIFO, not a regular file.\n", nothingAnnounced},
     {"SYSFILE_DAT_a_directory", [](KindsBoard& b) { b.directory(b.board.dir / "lora/SYSFILE.DAT"); }, "announce",
-     "@/lora\\SYSFILE.DAT is a directory, not a regular file.\n", nothingAnnounced},
+     "@/lora/SYSFILE.DAT is a directory, not a regular file.\n", nothingAnnounced},
     {"SYSFILE_DAT_a_FIFO_for_filelist", [](KindsBoard& b) { b.fifo(b.board.dir / "lora/SYSFILE.DAT"); },
-     "filelist", "@/lora\\SYSFILE.DAT is a FIFO, not a regular file.\n", nullptr},
+     "filelist", "@/lora/SYSFILE.DAT is a FIFO, not a regular file.\n", nullptr},
     // Taken as an empty snapshot, it made the known FOO.ZIP new again.
     {"snapshot_a_FIFO", [](KindsBoard& b) { b.fifo(b.board.dir / "fb/FILEBASE.001"); }, "announce",
-     "@/fb\\FILEBASE.001 is a FIFO, not a regular file.\n", nothingAnnounced},
+     "@/fb/FILEBASE.001 is a FIFO, not a regular file.\n", nothingAnnounced},
     {"snapshot_a_FIFO_at_init", [](KindsBoard& b) { b.fifo(b.board.dir / "fb/FILEBASE.001"); }, "init",
-     "@/fb\\FILEBASE.001 is a FIFO, not a regular file.\n", nullptr},
+     "@/fb/FILEBASE.001 is a FIFO, not a regular file.\n", nullptr},
     {"Semaphore_a_FIFO",
      [](KindsBoard& b) {
        b.config("Semaphore " + b.board.dir / "HERALDO.FLG\n");

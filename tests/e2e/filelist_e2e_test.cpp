@@ -288,7 +288,7 @@ TEST_F(FilelistRun, LongTextsBigSizesNolistAndEmptyGroups) {
                                    sharedSection + "\r\n");
 }
 
-TEST_F(FilelistRun, LeftHeadersEmptyReportsAndMissingFrameFiles) {
+TEST_F(FilelistRun, LeftHeadersEmptyAndFrameFilesThatAreNotSetAreNotReported) {
   board.sysfile({test::boardArea("UTILS", 1, filesDir("utils"), 1)});
   file("utils/ARC.EXE", 1023, 1994, 4, 2);
   test::writeFile(filesDir("utils") + "FILES.BBS", "ARC.EXE [12] Archiver for DOS\r\n");
@@ -299,12 +299,7 @@ TEST_F(FilelistRun, LeftHeadersEmptyReportsAndMissingFrameFiles) {
 
   test::RunResult r = board.run("filelist");
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("AllListHeader file not found.\nNewListHeader file not found.\n"),
-            std::string::npos)
-      << r.output;
-  EXPECT_NE(r.output.find("AllListFooter file not found.\nNewListFooter file not found.\n"),
-            std::string::npos)
-      << r.output;
+  EXPECT_EQ(r.output.find("file not found"), std::string::npos) << r.output;
 
   EXPECT_EQ(read("UTILS.LST"), leftSectionHeader("UTILS       ", "UTILS area") +
                                    "ARC.EXE      1023b 02-04-94  [12] Archiver for DOS\r\n\r\n");
@@ -328,7 +323,7 @@ TEST_F(FilelistRun, LostListsAreReported) {
       "Subject Utils\nGroup 1\nGroupListName plain/UTILS.LST\n");
   test::RunResult r = board.run("filelist");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.output.find("GroupListFile plain/UTILS.LST couldn't be created.\n"),
+  EXPECT_NE(r.output.find("GroupListFile plain/UTILS.LST couldn't be created (Not a directory).\n"),
             std::string::npos)
       << r.output;
   EXPECT_NE(read("ALLFILES.TXT").find("ARC.EXE "), std::string::npos);

@@ -34,14 +34,14 @@ TEST_F(ProcessingRunTest, MissingAreaDefinitionFileStopsBeforeAnyOtherFile) {
   for (const char* command : {"init", "announce", "filelist"}) {
     test::RunResult r = board.run(command);
     EXPECT_EQ(r.status, 1) << command;
-    EXPECT_NE(r.output.find("Area definition file " + board.dir.path() + "/lora\\SYSFILE.DAT couldn't be opened.\n"),
+    EXPECT_NE(r.output.find("Area definition file " + board.dir.path() + "/lora/SYSFILE.DAT couldn't be opened.\n"),
               std::string::npos)
         << r.output;
   }
   board.config("MaxDir " + board.dir.path() + "/max\nSubject New\nGroup 1\n");
   test::RunResult r = board.run("announce");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.output.find("/max\\FILEAREA.CTL couldn't be opened."), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("/max/FILEAREA.CTL couldn't be opened."), std::string::npos) << r.output;
   EXPECT_EQ(test::listDir(board.dir / "fb"), std::vector<std::string>{"HERALDO.LCK"});  // the board's lock file only
   EXPECT_EQ(test::listDir(board.dir.path()), (std::vector<std::string>{"HERALDO.CFG", "fb", "lora", "msg"}));
 }
@@ -68,7 +68,8 @@ TEST_F(ProcessingRunTest, InitNeedsTheFilebaseDirectoryForItsLockFile) {
   fs::remove_all(board.dir / "fb");
   test::RunResult r = board.run("init");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.output.find("Lock file " + board.dir.path() + "/fb\\HERALDO.LCK couldn't be created (No such file or directory).\n"),
+  EXPECT_NE(r.output.find("FilebaseDir " + board.dir.path() +
+                          "/fb/ couldn't be used (No such file or directory); it must be an existing directory.\n"),
             std::string::npos)
       << r.output;
 }

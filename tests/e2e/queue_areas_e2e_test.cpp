@@ -180,7 +180,7 @@ TEST_F(QueuedAreas, AreaRemovedWhileWaitingIsSetAsideAndDeliveredOnceItIsBack) {
   EXPECT_FALSE(test::exists(d + "/sq/base.sqd"));
   ASSERT_EQ(queued(), (std::vector<std::string>{"QUEUED.1.NOAREA", "QUEUED.2.NOAREA"}));
   EXPECT_NE(r.output.find("Messages for message area SQ ($" + d + "/sq/base)"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("set aside as " + d + "/fb\\QUEUED.1.NOAREA"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("set aside as " + d + "/fb/QUEUED.1.NOAREA"), std::string::npos) << r.output;
   EXPECT_EQ(test::readFile(log), "MSGS\n");
   test::writeFile(log, "");
 
@@ -292,7 +292,7 @@ TEST_F(QueuedAreas, EntriesNamedLikeItemsAreReportedAndBlockNothing) {
   test::RunResult r = announce("pass");
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_EQ(announcing(AreaType::Msg, d + "/msg", "FIRST.ZIP"), 1);
-  const std::string prefix = d + "/fb\\";
+  const std::string prefix = d + "/fb/";
   for (const std::string& line :
        {prefix + "QUEUED.1 in the announcement queue is not a queued announcement (a directory)",
         prefix + "QUEUED.2 in the announcement queue is not a queued announcement (a FIFO)",

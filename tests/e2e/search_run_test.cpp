@@ -96,13 +96,19 @@ TEST_F(SearchRun, BothDAndFEndTheRunBeforeAnyFileIsTouched) {
 }
 
 TEST_F(SearchRun, MissingListEndsTheRunAndKeepsEarlierResults) {
-  for (const std::string listLine : {"alllistname NOSUCH.TXT\n", ""}) {
+  struct Case {
+    std::string listLine;
+    std::string expected;
+  };
+  for (const auto& [listLine, expected] :
+       {Case{"alllistname NOSUCH.TXT\n", "AllListFile NOSUCH.TXT couldn't be created or opened (No such file or directory).\n"},
+        Case{"", "AllListFile  couldn't be created or opened (no file is named).\n"}}) {
     SCOPED_TRACE(listLine);
     setConfig(listLine + "resultfile RESULT.TXT\n");
     test::writeFile(dir / "RESULT.TXT", "earlier results\r\n");
     const test::RunResult r = search("zip\n\n");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(afterPrompts(r), "AllListFile couldn't be created or opened.\n");
+    EXPECT_EQ(afterPrompts(r), expected);
     EXPECT_EQ(result(), "earlier results\r\n");
   }
 }

@@ -32,7 +32,7 @@ TEST(InitWriteFailure, SnapshotOnAFullDiskStopsTheRunAndKeepsTheOldSnapshot) {
       "/bin/bash", {"-c", "ulimit -f 1; trap '' XFSZ; exec '" + test::heraldoExe() + "' init"}, options);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.output.find("\xFE ONE          ... 2 File(s).\n"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("One of the Filebase-Files couldn't be created.\n"), std::string::npos)
+  EXPECT_NE(r.output.find("Filebase file " + board.dir.path() + "/fb/FILEBASE.002 couldn't be created or written (File too large).\n"), std::string::npos)
       << r.output;
   EXPECT_EQ(fs::file_size(board.dir / "fb/FILEBASE.001"), 2 * kSnapshotRecordSize);
   EXPECT_EQ(test::readFile(board.dir / "fb/FILEBASE.002"), "the old snapshot");

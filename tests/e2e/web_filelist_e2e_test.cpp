@@ -132,7 +132,7 @@ TEST_F(WebFilelist, LostWebListReportedTextListsWhole) {
                "Subject Listed\nGroup 1\n");
   test::RunResult r = board.run("filelist");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.output.find("HtmlListFile plain/files.html couldn't be created.\n"), std::string::npos)
+  EXPECT_NE(r.output.find("HtmlListFile plain/files.html couldn't be created (Not a directory).\n"), std::string::npos)
       << r.output;
   EXPECT_NE(test::readFile(board.dir / "ALLFILES.TXT").find("FileList by Heraldo/2"), std::string::npos);
   EXPECT_EQ(tags(json()), std::vector<std::string>{"UTILS"});
