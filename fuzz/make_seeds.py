@@ -194,6 +194,12 @@ def base_seeds(heraldow):
         jam_seed("index_record_cut_short", jam["jhr"], jam["jdt"], jam["jdx"][:-3])
         deleted = jam["jdx"][:8] + b"\xff" * 8 + jam["jdx"][16:]
         jam_seed("deleted_record", jam["jhr"], jam["jdt"], deleted)
+        # A count one short in a base whose message numbers are used up: the
+        # open repairs the count, then the append is refused.
+        full = bytearray(jam["jhr"])
+        struct.pack_into("<I", full, 12, 2)
+        struct.pack_into("<I", full, 20, 0xFFFFFFFD)
+        jam_seed("count_short_numbers_used_up", bytes(full), jam["jdt"], jam["jdx"])
 
 
 def main():

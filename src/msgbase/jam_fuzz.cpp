@@ -3,7 +3,9 @@
 // name.jdt, and the rest as name.jdx (name.jlr is empty).
 //
 // Checked: a base the writer refuses (at "open area", "open message" or
-// "close message") is left byte for byte as it was. A base it appends to
+// "close message") is left byte for byte as it was, but for a count left
+// short, which the open repairs before a later step may refuse (a base whose
+// message numbers are used up). A base it appends to
 // keeps every byte it had, apart from the counters at 8-15 of the base
 // header and a record cut short at the end of the index, and gains the
 // message at the ends of the three files. When the reader accepted the base
@@ -18,6 +20,7 @@
 
 #include "msgbase/area_reader.h"
 #include "msgbase/message_base.h"
+#include "platform/byte_order.h"
 
 #include "fuzz_check.h"
 
@@ -73,6 +76,21 @@ bool append(const std::string& name, const std::string& subject, const std::stri
   return stored;
 }
 
+// What a refused append may change: the counters at 8-15 of the base header,
+// and only by a repair that raises the count of active messages.
+bool keptAllOnRefusal(const Files& before, const Files& after) {
+  if (after == before) return true;
+  if (after.text != before.text || after.index != before.index ||
+      after.header.size() != before.header.size() || before.header.size() < 16 ||
+      after.header.compare(16, std::string::npos, before.header, 16, std::string::npos) != 0 ||
+      after.header.compare(0, 8, before.header, 0, 8) != 0)
+    return false;
+  auto activeOf = [](const std::string& header) {
+    return heraldo::getU32(reinterpret_cast<const std::uint8_t*>(header.data()) + 12);
+  };
+  return activeOf(after.header) > activeOf(before.header);
+}
+
 // What an append may change: bytes 8-15 of the base header, and the end of
 // the index from its last whole record on.
 bool keptAllItHad(const Files& before, const Files& after) {
@@ -108,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (; added < 2; ++added) {
     const Files old = readFiles(name);
     if (!append(name, subjects[added], texts[added])) {
-      CHECK(readFiles(name) == old);
+      CHECK(keptAllOnRefusal(old, readFiles(name)));
       break;
     }
     const Files now = readFiles(name);
