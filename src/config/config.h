@@ -38,6 +38,7 @@ struct Config {
   std::string newlistfooter;
   std::string htmllistname;   // the web lists; empty: not written
   std::string jsonlistname;
+  std::string webBaseUrl;     // the web site's address (http or https), no '/' at its end; empty: none
   std::string resultfile;
   bool resultappend = false;
   std::uint8_t newfilesdays = 30;

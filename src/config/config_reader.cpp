@@ -229,6 +229,25 @@ class ConfigParser {
     return kErrNone;
   }
 
+  // "WebBaseUrl https://bbs.example.org/files": the address the web pages
+  // and the feed link to. Only an http or https address is taken: the value
+  // goes into every link a caller follows.
+  ErrorCode webBaseUrlSetting(const std::string& line) {
+    auto arg = textArgument(line);
+    if (!arg) return kErrWebBaseUrlArg;
+    std::string value = firstWord(*arg);
+    const std::string lower = lowerCase(value);
+    const bool web = (lower.starts_with("http://") && lower.size() > 7) ||
+                     (lower.starts_with("https://") && lower.size() > 8);
+    if (!web || value.find_first_of("\"<>'`") != std::string::npos) {
+      refusedValue_ = value;
+      return kErrWebBaseUrlArg;
+    }
+    while (value.ends_with('/')) value.pop_back();
+    c_.webBaseUrl = value;
+    return kErrNone;
+  }
+
  public:
   // The value a refusal names (empty for the others).
   const std::string& refusedValue() const { return refusedValue_; }
@@ -303,6 +322,7 @@ ErrorCode ConfigParser::line(const std::string& line, const std::string& lower) 
   if (lower.starts_with("semaphore")) return textSetting(line, c_.semaphore, kPathWidth, kErrSemaphoreArg);
   if (lower.starts_with("chrs")) return chrsSetting(line);
   if (lower.starts_with("consolecharset")) return consoleCharsetSetting(line);
+  if (lower.starts_with("webbaseurl")) return webBaseUrlSetting(line);
   if (lower.starts_with("newfilesdays")) {
     auto n = parseByteNumber(line);
     if (!n) return kErrNewFilesDays;

@@ -396,5 +396,36 @@ TEST(ConfigReader, LinesNotTakenAsTheyReadLeaveAWarningNamingTheLine) {
   }
 }
 
+TEST(ConfigReader, WebBaseUrlTakesOnlyAWebAddress) {
+  struct Case {
+    std::string line;
+    ErrorCode code;
+    std::string value;  // kept, or named by the refusal
+  };
+  const Case cases[] = {
+      {"WebBaseUrl https://bbs.example.org/files/", kErrNone, "https://bbs.example.org/files"},
+      {"webbaseurl HTTP://Example.org", kErrNone, "HTTP://Example.org"},
+      {"WebBaseUrl ftp://example.org", kErrWebBaseUrlArg, "ftp://example.org"},
+      {"WebBaseUrl javascript:alert(1)", kErrWebBaseUrlArg, "javascript:alert(1)"},
+      {"WebBaseUrl https://x.org/\"onmouseover=", kErrWebBaseUrlArg, "https://x.org/\"onmouseover="},
+      {"WebBaseUrl https://", kErrWebBaseUrlArg, "https://"},
+      {"WebBaseUrl", kErrWebBaseUrlArg, ""},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    test::writeFile(dir / "HERALDO.CFG", kMinimal + c.line + "\n");
+    Settings settings;
+    std::uint16_t lineNumber = 0;
+    Status status = readConfig(settings, lineNumber, dir / "HERALDO.CFG");
+    EXPECT_EQ(status.code(), c.code) << c.line;
+    if (c.code == kErrNone) {
+      EXPECT_EQ(settings.config.webBaseUrl, c.value) << c.line;
+    } else {
+      EXPECT_EQ(status.message(), "WebBaseUrl needs the address of the web site, starting with http:// or "
+                                  "https://, not \"" + c.value + "\".\n") << c.line;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace heraldo
