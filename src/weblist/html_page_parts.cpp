@@ -23,6 +23,9 @@ th{font-weight:600;white-space:nowrap}
 .t{font-family:ui-monospace,"DejaVu Sans Mono",Menlo,Consolas,monospace;white-space:pre-wrap;overflow-wrap:anywhere}
 main section{content-visibility:auto;contain-intrinsic-size:auto 30rem}
 a{color:LinkText}
+h3{font-size:1.05rem;margin:1.2rem 0 .3rem}
+.nw{margin-left:.4em;padding:0 .35em;border-radius:.3em;background:#1a7f37;color:#fff;font-size:.8em;font-weight:600}
+#hits small{display:block;color:var(--dim)}
 footer{margin-top:2rem;color:var(--dim)}
 @media (max-width:42rem){
 body{padding:0 .5rem 1rem}
@@ -76,6 +79,45 @@ if(secs[k].hidden!==h){secs[k].hidden=h;if(toc[k])toc[k].hidden=h}}
 out.textContent=words.length?hits+' of '+n+' files match':n+' files';
 out.dataset.q=q.value;}
 q.addEventListener('input',function(){clearTimeout(timer);timer=setTimeout(filter,text.length>20000?150:0)});
+if(q.value)filter();
+})();
+)JS";
+
+const std::string_view kSiteScript = R"JS(
+(function(){
+var q=document.getElementById('q'),out=document.getElementById('n'),box=document.getElementById('hits'),
+tb=box.querySelector('tbody'),more=document.getElementById('more'),A=heraldoAreas,P=heraldoParts,
+total=heraldoFiles,areaOf=[],raw=[],low=[],asked=0,got=0,broken=0,words=[],found=0,shown=0,timer=0,LIMIT=100;
+document.getElementById('s').hidden=false;
+function status(){var busy=got<P;
+out.textContent=words.length?found+' of '+total+' files match'+(busy?' so far':''):total+' files';
+more.textContent=(found>shown?'The first '+shown+' are shown; more words narrow the search.':'')+
+(broken?' Part of the search index could not be loaded.':'');
+out.dataset.q=q.value;out.dataset.done=busy?'':'1';}
+function cell(tr,text){var td=document.createElement('td');if(text)td.textContent=text;tr.appendChild(td);return td}
+// A hit's row: its name links to the file's row on its area's page.
+function show(i){var f=raw[i].split('\t'),a=A[areaOf[i]],tr=document.createElement('tr'),
+l=document.createElement('a');
+l.href=a[1]+'#f'+a[0]+'-'+(f[5]||f[0].toLowerCase());l.textContent=f[0];cell(tr,'').appendChild(l);
+cell(tr,f[2]);var d=cell(tr,f[3]);
+if(f[4]){tr.className='new';var m=document.createElement('span');m.className='nw';m.textContent='new';
+d.appendChild(document.createTextNode(' '));d.appendChild(m)}
+var s=cell(tr,''),w=document.createElement('small');w.textContent=a[2];s.appendChild(w);
+s.appendChild(document.createTextNode(f[1]));tb.appendChild(tr)}
+function scan(from){var n=low.length,k=words.length;
+for(var i=from;i<n;i++){var t=low[i],m=1;for(var j=0;m&&j<k;j++)if(t.indexOf(words[j])<0)m=0;
+if(m){found++;if(shown<LIMIT){show(i);shown++}}}}
+function next(){if(asked>=P)return;var s=document.createElement('script');s.src=heraldoStem+(++asked)+'.js';
+s.onerror=function(){broken=1;got++;status();next()};document.head.appendChild(s)}
+window.heraldoPart=function(n,items){var from=low.length;
+for(var i=0;i+1<items.length;i+=2){var r=items[i+1],c=r.indexOf('\t'),e=r.indexOf('\t',c+1);
+areaOf.push(items[i]);raw.push(r);low.push(r.slice(0,e).toLowerCase())}
+got++;if(words.length)scan(from);status();next()};
+function start(){if(!asked)next()}
+function filter(){words=q.value.toLowerCase().split(/\s+/).filter(Boolean);tb.textContent='';found=shown=0;
+box.hidden=!words.length;if(words.length){start();scan(0)}status()}
+q.addEventListener('focus',start);
+q.addEventListener('input',function(){clearTimeout(timer);timer=setTimeout(filter,low.length>50000?100:0)});
 if(q.value)filter();
 })();
 )JS";
