@@ -248,19 +248,19 @@ std::string HtmlList::areaPageAddress(std::int16_t areaNumber) const {
   return percentEncoded(areaPageName(pageFileName(path_), areaNumber, true));
 }
 
-std::vector<std::string> HtmlList::finish(const HtmlPageFrame& frame) {
+std::vector<PageFailure> HtmlList::finish(const HtmlPageFrame& frame) {
   flushBody(true);
   std::uint64_t files = 0;
   for (const ContentsLine& line : contents_) files += line.files;
   areaPages_ = options_.alwaysAreaPages || files > options_.onePageLimit;
-  std::vector<std::string> failed = areaPages_ ? finishSite(frame) : finishOnePage(frame);
+  std::vector<PageFailure> failed = areaPages_ ? finishSite(frame) : finishOnePage(frame);
   body_.close();
   news_.close();
   search_.close();
   return failed;
 }
 
-std::vector<std::string> HtmlList::finishOnePage(const HtmlPageFrame& frame) {
+std::vector<PageFailure> HtmlList::finishOnePage(const HtmlPageFrame& frame) {
   const std::string start = pageStart(frame) + contents(false) + "<main>\n";
   page_.write(start.data(), start.size());
   const bool bodyWhole = copyBodyIntoPage();
@@ -268,18 +268,19 @@ std::vector<std::string> HtmlList::finishOnePage(const HtmlPageFrame& frame) {
   page_.write(end.data(), end.size());
   if (!bodyWhole) {
     page_.discard();
-    return {path_};
+    return {{path_}};
   }
-  if (!page_.commit()) return {path_};
+  if (!page_.commit()) return {{path_}};
   // The list is one page again: the search index of an earlier site goes.
   removeSearchParts(path_, 1);
   return {};
 }
 
-bool HtmlList::writeAreaPage(const ContentsLine& line) {
+bool HtmlList::writeAreaPage(const ContentsLine& line, int& openError) {
   ReplacedFile page;
   std::string block;
   if (!page.open(areaPagePath(line.number))) {
+    openError = page.error();
     copyBytes(body_, page, line.sectionBytes, block);  // skipped all the same
     return false;
   }
@@ -321,13 +322,14 @@ bool HtmlList::copyNewFiles() {
   return !news_.failed();
 }
 
-std::vector<std::string> HtmlList::finishSite(const HtmlPageFrame& frame) {
+std::vector<PageFailure> HtmlList::finishSite(const HtmlPageFrame& frame) {
   SearchPartsResult search = writeSearchParts(path_, search_, searchEntries_, options_.filesPerSearchPart);
-  std::vector<std::string> failed = std::move(search.failed);
+  std::vector<PageFailure> failed = std::move(search.failed);
   bool bodyWhole = body_.rewind();
   for (const ContentsLine& line : contents_) {
-    if (bodyWhole && writeAreaPage(line)) continue;
-    failed.push_back(areaPagePath(line.number));
+    int openError = 0;
+    if (bodyWhole && writeAreaPage(line, openError)) continue;
+    failed.push_back({areaPagePath(line.number), openError});
     if (body_.failed()) bodyWhole = false;
   }
 
@@ -344,7 +346,7 @@ std::vector<std::string> HtmlList::finishSite(const HtmlPageFrame& frame) {
   // durable too.
   if (!newsWhole || !page_.commit()) {
     page_.discard();
-    failed.insert(failed.begin(), path_);
+    failed.insert(failed.begin(), {path_});
   }
   return failed;
 }

@@ -30,6 +30,7 @@
 #include "platform/replaced_file.h"
 #include "scan/listed_file_sink.h"
 #include "scan/top_downloads.h"
+#include "weblist/page_failure.h"
 #include "weblist/web_page_info.h"
 
 namespace heraldo {
@@ -64,10 +65,10 @@ class HtmlList final : public ListedFileSink {
   void beginArea(const AreaRecord& area) override;
   void file(const ListedFile& file) override;
   void endArea(std::uint32_t files, std::uint32_t sizeKb) override;
-  // Writes the page (or the site) and puts it in place. Returns the board
-  // paths of the files that could not be written whole (the earlier file of
-  // each such name is then kept); empty when all were.
-  std::vector<std::string> finish(const HtmlPageFrame& frame);
+  // Writes the page (or the site) and puts it in place. Returns the files
+  // that could not be written whole (the earlier file of each such name is
+  // then kept); empty when all were.
+  std::vector<PageFailure> finish(const HtmlPageFrame& frame);
   // After finish(): whether the list became a site of area pages.
   bool areaPages() const { return areaPages_; }
 
@@ -87,11 +88,11 @@ class HtmlList final : public ListedFileSink {
   std::string contents(bool linkToPages) const;
   std::string reportsAndEnd(const HtmlPageFrame& frame, std::string_view script) const;
   bool copyBodyIntoPage();
-  std::vector<std::string> finishOnePage(const HtmlPageFrame& frame);
-  std::vector<std::string> finishSite(const HtmlPageFrame& frame);
+  std::vector<PageFailure> finishOnePage(const HtmlPageFrame& frame);
+  std::vector<PageFailure> finishSite(const HtmlPageFrame& frame);
   std::string areaPagePath(std::int16_t areaNumber) const;
   std::string areaPageAddress(std::int16_t areaNumber) const;
-  bool writeAreaPage(const ContentsLine& line);
+  bool writeAreaPage(const ContentsLine& line, int& openError);
   std::string indexScript(std::size_t parts) const;
   bool copyNewFiles();
 

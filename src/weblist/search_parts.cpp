@@ -61,7 +61,7 @@ SearchPartsResult writeSearchParts(std::string_view indexPath, ScratchFile& entr
                                    std::size_t filesPerPart) {
   SearchPartsResult result;
   if (files > 0 && !entries.rewind()) {
-    result.failed.push_back(searchPartPath(indexPath, 1));
+    result.failed.push_back({searchPartPath(indexPath, 1)});
     return result;
   }
   LineReader reader(entries);
@@ -71,7 +71,7 @@ SearchPartsResult writeSearchParts(std::string_view indexPath, ScratchFile& entr
     const std::string path = searchPartPath(indexPath, n);
     ReplacedFile part;
     if (!part.open(path)) {
-      result.failed.push_back(path);
+      result.failed.push_back({path, part.error()});
       for (std::size_t i = 0; i < filesPerPart && done < files; ++i, ++done)
         if (!reader.next(line)) done = files;
       continue;
@@ -92,7 +92,7 @@ SearchPartsResult writeSearchParts(std::string_view indexPath, ScratchFile& entr
     }
     text += "]);\n";
     part.write(text.data(), text.size());
-    if (lost || entries.failed() || !part.commit(ReplacedFile::DirectorySync::ByCaller)) result.failed.push_back(path);
+    if (lost || entries.failed() || !part.commit(ReplacedFile::DirectorySync::ByCaller)) result.failed.push_back({path});
   }
   removeSearchParts(indexPath, result.parts + 1);
   return result;

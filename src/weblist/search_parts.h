@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/scratch_file.h"
+#include "weblist/page_failure.h"
 
 namespace heraldo {
 
@@ -22,7 +23,7 @@ std::string searchPartAddressStem(std::string_view indexPath);
 
 struct SearchPartsResult {
   std::size_t parts = 0;             // parts written (the earlier ones beyond are removed)
-  std::vector<std::string> failed;   // board paths of parts that could not be written
+  std::vector<PageFailure> failed;   // parts that could not be written
 };
 
 // Writes the parts from `entries` (read from its start: one entry a line,

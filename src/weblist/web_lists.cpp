@@ -53,7 +53,8 @@ std::vector<WebListFailure> WebLists::finish(const TopDownloadsTable& top, const
     frame.footer = readFrameText(config_.alllistfooter, std::nullopt);
     if (config_.maketoplist) frame.top = &top;
     if (config_.makeareastat) frame.stats = &stats;
-    for (std::string& page : html_->finish(frame)) failures.push_back({kHtmlListKind, std::move(page), true});
+    for (PageFailure& page : html_->finish(frame))
+      failures.push_back({kHtmlListKind, std::move(page.path), page.openError == 0, page.openError});
   }
   if (json_ && !json_->finish()) failures.push_back({kJsonListKind, config_.jsonlistname, true});
   html_.reset();

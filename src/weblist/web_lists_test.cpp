@@ -170,7 +170,7 @@ class HtmlPage : public ::testing::Test {
     EXPECT_TRUE(list.open(dir / "files.html"));
     feed(list, smallBoard());
     EXPECT_FALSE(test::exists(dir / "files.html"));
-    EXPECT_EQ(list.finish(frame), std::vector<std::string>{});
+    EXPECT_EQ(list.finish(frame), std::vector<PageFailure>{});
     EXPECT_EQ(test::listDir(dir.path()), std::vector<std::string>{"files.html"});  // no scratch left
     return test::readFile(dir / "files.html");
   }
@@ -285,7 +285,7 @@ TEST_F(HtmlPage, LargeAreaStreamsThrough) {
     list.file(ListedFile{name, 100, dosDate(2000, 1, 1), std::nullopt, description, {}, {}, false});
   }
   list.endArea(5000, 5000);
-  ASSERT_EQ(list.finish({}), std::vector<std::string>{});
+  ASSERT_EQ(list.finish({}), std::vector<PageFailure>{});
   const std::string page = test::readFile(dir / "files.html");
   EXPECT_EQ(count(page, "<tr id=\"f3-f"), 5000u);
   EXPECT_LT(page.find("<td>F4998.ZIP\t"), page.find("<td>F4999.ZIP\t"));
@@ -317,12 +317,12 @@ TEST(JsonList, OnDiskNamesAndDownloadLinks) {
 // The site: an index page, one page per area, the search index in parts.
 class HtmlSite : public ::testing::Test {
  protected:
-  std::vector<std::string> write(HtmlSiteOptions options, const HtmlPageFrame& frame = {},
+  std::vector<PageFailure> write(HtmlSiteOptions options, const HtmlPageFrame& frame = {},
                                  const std::vector<TestArea>& board = smallBoard()) {
     HtmlList list(pageInfo(), std::move(options));
     EXPECT_TRUE(list.open(dir / "files.html"));
     feed(list, board);
-    std::vector<std::string> failed = list.finish(frame);
+    std::vector<PageFailure> failed = list.finish(frame);
     areaPages = list.areaPages();
     return failed;
   }
@@ -353,7 +353,7 @@ TEST_F(HtmlSite, OnePageUpToTheLimitASiteAboveIt) {
     HtmlList list(pageInfo(), options);
     ASSERT_TRUE(list.open(fresh / "files.html"));
     feed(list, smallBoard());
-    EXPECT_EQ(list.finish({}), std::vector<std::string>{});
+    EXPECT_EQ(list.finish({}), std::vector<PageFailure>{});
     EXPECT_EQ(list.areaPages(), c.files.size() > 1) << c.limit;
     EXPECT_EQ(test::listDir(fresh.path()), c.files) << c.limit;
   }
@@ -372,7 +372,7 @@ TEST_F(HtmlSite, IndexAndAreaPages) {
   HtmlSiteOptions options;
   options.alwaysAreaPages = true;
   options.newFilesDays = 14;
-  ASSERT_EQ(write(options, frame), std::vector<std::string>{});
+  ASSERT_EQ(write(options, frame), std::vector<PageFailure>{});
   ASSERT_TRUE(areaPages);
 
   const std::string index = read("files.html");
@@ -417,7 +417,7 @@ TEST_F(HtmlSite, SearchIndexInParts) {
   HtmlSiteOptions options;
   options.alwaysAreaPages = true;
   options.filesPerSearchPart = 2;
-  ASSERT_EQ(write(options), std::vector<std::string>{});
+  ASSERT_EQ(write(options), std::vector<PageFailure>{});
   // Fields: shown name, description, size, date, new, and the row id when
   // the name does not give it.
   EXPECT_EQ(read("files-search-1.js"),
@@ -439,7 +439,7 @@ TEST_F(HtmlSite, HostileTextsStayText) {
   HtmlSiteOptions options;
   options.alwaysAreaPages = true;
   options.downloadUrl = [](const AreaRecord&) -> std::optional<std::string> { return "https://x.org/a&b"; };
-  ASSERT_EQ(write(options, {}, board), std::vector<std::string>{});
+  ASSERT_EQ(write(options, {}, board), std::vector<PageFailure>{});
   for (const std::string name : {"files.html", "files-3.html"}) {
     const std::string page = read(name);
     EXPECT_EQ(page.find("<img"), std::string::npos) << name;
@@ -460,7 +460,7 @@ TEST_F(HtmlSite, DownloadLinksToTheNamesOnDisk) {
     if (a.areaNumber == 1) return "https://bbs.example.org/dl?u=1&v=2";
     return "https://bbs.example.org/games";
   };
-  ASSERT_EQ(write(options), std::vector<std::string>{});
+  ASSERT_EQ(write(options), std::vector<PageFailure>{});
   const std::string utils = read("files-1.html");
   EXPECT_NE(utils.find("<tr id=\"f1-a_26b_3c1_3e.exe\"><td><a href=\"https://bbs.example.org/dl?u=1&amp;v=2/"
                        "a%26b%3C1%3E.exe\">a&amp;b&lt;1&gt;.exe</a>\t<td>1023 B"),
@@ -480,14 +480,14 @@ TEST_F(HtmlSite, EarlierSearchPartsBeyondTheNewOnesGo) {
     test::writeFile(dir / name, "old");
   HtmlSiteOptions options;
   options.alwaysAreaPages = true;
-  ASSERT_EQ(write(options), std::vector<std::string>{});
+  ASSERT_EQ(write(options), std::vector<PageFailure>{});
   // Parts 2 and 3 of the earlier run go; what is not in the run of its
   // numbers stays.
   EXPECT_EQ(test::listDir(dir.path()),
             (std::vector<std::string>{"files-1.html", "files-7.html", "files-search-1.js", "files-search-5.js",
                                       "files-search-x.js", "files.html", "other-search-1.js"}));
   // Back to one page: the parts go.
-  ASSERT_EQ(write({}), std::vector<std::string>{});
+  ASSERT_EQ(write({}), std::vector<PageFailure>{});
   EXPECT_FALSE(areaPages);
   EXPECT_EQ(test::listDir(dir.path()),
             (std::vector<std::string>{"files-1.html", "files-7.html", "files-search-5.js", "files-search-x.js",
@@ -502,7 +502,10 @@ TEST_F(HtmlSite, PageThatCannotBeWrittenIsNamed) {
   test::writeFile(dir / "plain", "a file");
   HtmlSiteOptions options;
   options.alwaysAreaPages = true;
-  EXPECT_EQ(write(options), std::vector<std::string>{dir / "files-7.html"});
+  const std::vector<PageFailure> failed = write(options);
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0].path, dir / "files-7.html");
+  EXPECT_NE(failed[0].openError, 0);  // it could not even be started
   EXPECT_NE(read("files-1.html"), "earlier");
   EXPECT_NE(read("files.html").find("files-7.html"), std::string::npos);
 

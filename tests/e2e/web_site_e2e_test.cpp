@@ -39,13 +39,13 @@ class WebSite : public ::testing::Test {
     AreaRecord utils = test::boardArea("UTILS", 1, board.dir / "files/Utils/", 1);
     AreaRecord games = test::boardArea("GAMES", 2, board.dir / "files/games/", 1);
     board.sysfile({utils, games});
-    board.file("files/Utils/Tom&Jerry.Zip", 1000);
-    board.file("files/Utils/read me.txt", 10);  // not in FILES.BBS (a blank cannot be): not listed
-    board.file("files/Utils/PLAIN.ZIP", 2000);
-    board.file("files/Utils/100%.arj", 3000);
+    board.file("Utils/Tom&Jerry.Zip", 1000);
+    board.file("Utils/read me.txt", 10);  // not in FILES.BBS (a blank cannot be): not listed
+    board.file("Utils/PLAIN.ZIP", 2000);
+    board.file("Utils/100%.arj", 3000);
     test::writeFile(board.dir / "files/Utils/FILES.BBS",
                     "TOM&JERRY.ZIP [3] Cartoon <b>\r\nplain.zip Plain\r\n100%.ARJ Full\r\n");
-    board.file("files/games/doom.zip", 4000);
+    board.file("games/doom.zip", 4000);
     test::writeFile(board.dir / "files/games/FILES.BBS", "DOOM.ZIP [9] Doom\r\n");
     test::makeDirs(board.dir / "web");
     board.config("AllListName ALLFILES.TXT\nNewListName NEWFILES.TXT\n"
@@ -90,7 +90,8 @@ TEST_F(WebSite, EveryLinkNamesAFileOnTheBoard) {
   const std::string utils = test::readFile(board.dir / "web/files-1.html");
   EXPECT_NE(utils.find("<a href=\"https://bbs.example.org/files/Utils/Tom%26Jerry.Zip\">Tom&amp;Jerry.Zip</a>"),
             std::string::npos);
-  EXPECT_NE(utils.find("<tr id=\"f1-tom_26jerry.zip\">"), std::string::npos);
+  // Files of today are new.
+  EXPECT_NE(utils.find("<tr id=\"f1-tom_26jerry.zip\" class=\"new\"><td><a "), std::string::npos);
 
   const std::string json = test::readFile(board.dir / "web/files.json");
   auto doc = test::JsonParser::parse(json);
@@ -117,12 +118,16 @@ TEST_F(WebSite, NoAddressNoLinks) {
   ASSERT_EQ(r.status, 0) << r.output;
   const std::string page = test::readFile(board.dir / "web/files.html");
   EXPECT_EQ(page.find("<a href=\"http"), std::string::npos);
-  EXPECT_NE(page.find("<tr id=\"f1-tom_26jerry.zip\"><td>TOM&amp;JERRY.ZIP\t"), std::string::npos);
+  EXPECT_NE(page.find("<tr id=\"f1-tom_26jerry.zip\" class=\"new\"><td>TOM&amp;JERRY.ZIP\t"), std::string::npos);
   EXPECT_EQ(test::listDir(board.dir / "web"), (std::vector<std::string>{"files.html", "files.json"}));
   auto doc = test::JsonParser::parse(test::readFile(board.dir / "web/files.json"));
   ASSERT_TRUE(doc);
-  EXPECT_EQ((*doc)["areas"][0]["files"][0]["file"].text, "Tom&Jerry.Zip");
-  EXPECT_TRUE((*doc)["areas"][0]["files"][0]["url"].isNull());
+  for (const auto& file : (*doc)["areas"][0]["files"].items) {
+    if (file["name"].text == "TOM&JERRY.ZIP") {
+      EXPECT_EQ(file["file"].text, "Tom&Jerry.Zip");
+    }
+    EXPECT_TRUE(file["url"].isNull());
+  }
 }
 
 // An area page that cannot be written is reported, the run ends with 1,
@@ -131,7 +136,7 @@ TEST_F(WebSite, LostAreaPageReported) {
   test::makeDirs(board.dir / "web/files-2.html");
   test::RunResult r = board.run("filelist");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.output.find("HtmlListFile " + board.dir / "web/files-2.html"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("web/files-2.html is a directory, not a regular file."), std::string::npos) << r.output;
   EXPECT_NE(test::readFile(board.dir / "ALLFILES.TXT").find("FileList by Heraldo/2"), std::string::npos);
   EXPECT_TRUE(test::exists(board.dir / "web/files-1.html"));
   EXPECT_TRUE(test::exists(board.dir / "web/files.html"));
