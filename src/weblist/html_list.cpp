@@ -150,7 +150,10 @@ void HtmlList::file(const ListedFile& file) {
   if (!areaOpen_) openSection();
   const FileRowPlace place{area_.areaNumber, &areaUrl_, info_.counters};
   appendFileRow(buffer_, file, place, true);
-  if (file.recent) {
+  if (file.recent && newsShown_ == options_.newFilesOnIndex) {
+    ++newsLeftOut_;
+  } else if (file.recent) {
+    ++newsShown_;
     if (!areaHasNews_) {
       newsBuffer_ += "<h3><a href=\"" + areaPageAddress(area_.areaNumber) + "\">";
       appendHtmlText(newsBuffer_, areaTitle(area_.description, area_.tag));
@@ -337,10 +340,14 @@ std::vector<PageFailure> HtmlList::finishSite(const HtmlPageFrame& frame) {
       pageStart(frame) + "<section id=\"hits\" hidden><h2>Search results</h2>\n" + fileTableHead(false) +
       "</table><p id=\"more\" class=\"m\"></p></section>\n" + contents(true) +
       "<main>\n<section id=\"new\"><h2>New files</h2><p class=\"m\">Dated within the last " +
-      plural(options_.newFilesDays, " day", " days") + (anyNews_ ? "</p>\n" : ": none.</p>\n");
+      plural(options_.newFilesDays, " day", " days") + (anyNews_ || newsLeftOut_ ? "</p>\n" : ": none.</p>\n");
   page_.write(start.data(), start.size());
   const bool newsWhole = copyNewFiles();
-  const std::string end = "</section>\n</main>\n" + reportsAndEnd(frame, indexScript(search.parts));
+  std::string end;
+  if (newsLeftOut_ > 0)
+    end = "<p class=\"m\">And " + plural(newsLeftOut_, " more new file", " more new files") +
+          ", marked on the area pages.</p>\n";
+  end += "</section>\n</main>\n" + reportsAndEnd(frame, indexScript(search.parts));
   page_.write(end.data(), end.size());
   // Its directory sync makes the area pages' and the parts' new names
   // durable too.

@@ -49,6 +49,10 @@ struct HtmlSiteOptions {
   bool alwaysAreaPages = false;        // HtmlAreaPages
   std::size_t filesPerSearchPart = 10000;
   unsigned newFilesDays = 30;          // the window of the new files, for their heading
+  // New files the index page shows at most (a CD-ROM put on the board at
+  // once would make it as large as the whole list); the others are counted
+  // there and marked on their area pages.
+  std::size_t newFilesOnIndex = 1000;
   // An area's download address (web_addresses.h); none: its files are not links.
   std::function<std::optional<std::string>(const AreaRecord&)> downloadUrl;
 };
@@ -110,6 +114,7 @@ class HtmlList final : public ListedFileSink {
   bool areaOpen_ = false;
   bool areaHasNews_ = false;
   bool anyNews_ = false;
+  std::size_t newsShown_ = 0, newsLeftOut_ = 0;
   std::uint64_t searchEntries_ = 0;
   std::vector<ContentsLine> contents_;
   bool areaPages_ = false;

@@ -494,6 +494,26 @@ TEST_F(HtmlSite, EarlierSearchPartsBeyondTheNewOnesGo) {
                                       "files.html", "other-search-1.js"}));
 }
 
+// The index page shows a bounded number of new files and counts the rest.
+TEST_F(HtmlSite, NewFilesOnTheIndexAreBounded) {
+  std::vector<TestArea> board = {
+      {area(1, "A", "A"),
+       {{"ONE.ZIP", 1, dosDate(2026, 12, 1), 1, "One", {}, "", true},
+        {"OLD.ZIP", 1, dosDate(2000, 1, 1), 1, "Old", {}},
+        {"TWO.ZIP", 1, dosDate(2026, 12, 2), 1, "Two", {}, "", true},
+        {"SIX.ZIP", 1, dosDate(2026, 12, 6), 1, "Six", {}, "", true}},
+       4}};
+  HtmlSiteOptions options;
+  options.alwaysAreaPages = true;
+  options.newFilesOnIndex = 1;
+  ASSERT_EQ(write(options, {}, board), std::vector<PageFailure>{});
+  const std::string index = read("files.html");
+  EXPECT_NE(index.find("<td>ONE.ZIP\t"), std::string::npos);
+  EXPECT_EQ(index.find("TWO.ZIP"), std::string::npos);
+  EXPECT_NE(index.find("<p class=\"m\">And 2 more new files, marked on the area pages.</p>"), std::string::npos);
+  EXPECT_EQ(count(read("files-1.html"), "<span class=\"nw\">new</span>"), 3u);
+}
+
 // A page that cannot be written is named; the others are written, and the
 // earlier file of that name is left.
 TEST_F(HtmlSite, PageThatCannotBeWrittenIsNamed) {
