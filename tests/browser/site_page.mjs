@@ -61,7 +61,7 @@ try {
     const areaLinks = await page.$$eval('#toc tbody a', (as) => as.map((a) => a.getAttribute('href')));
     same(areaLinks.length, list.areas.length, at('index: one link per area'));
     same(await visible('#toc tbody tr'), list.areas.length, at('index: every area shown'));
-    const news = await page.$$eval('#new tbody tr', (rs) => rs.map((r) => r.firstElementChild.textContent));
+    const news = await page.$$eval('#new tbody tr', (rs) => rs.map((r) => r.firstElementChild.textContent.trim()));
     check(news.length > 0 && news.length < files.length, at(`index: ${news.length} new files of ${files.length}`));
     same(await page.$$eval('#new tbody tr', (rs) => rs.every((r) => r.classList.contains('new') &&
       r.querySelector('.nw').textContent === 'new')), true, at('index: new files marked'));
@@ -78,7 +78,7 @@ try {
         return n.dataset.q === t && n.dataset.done === '1'; }, { timeout: 10000 }, text);
       return page.evaluate(() => ({
         rows: [...document.querySelectorAll('#hits tbody tr')].filter((r) => r.getClientRects().length > 0)
-          .map((r) => r.firstElementChild.textContent),
+          .map((r) => r.firstElementChild.textContent.trim()),
         links: [...document.querySelectorAll('#hits tbody a')].map((a) => a.getAttribute('href')),
         count: document.getElementById('n').textContent,
         shown: document.getElementById('hits').getClientRects().length > 0,
@@ -110,7 +110,7 @@ try {
       const href = areaLinks[list.areas.indexOf(area)];
       await page.goto(site + href, { waitUntil: 'load' });
       const rows = await page.$$eval('main tbody tr', (rs) => rs.map((r) => ({
-        id: r.id, name: r.firstElementChild.textContent, link: r.querySelector('a')?.href,
+        id: r.id, name: r.firstElementChild.textContent.trim(), link: r.querySelector('a')?.href,
         isNew: r.classList.contains('new') })));
       same(rows.map((r) => r.name), area.files.map((f) => f.file), at(`${href}: the area's files`));
       same(rows.map((r) => r.link), area.files.map((f) => f.url), at(`${href}: download links`));
