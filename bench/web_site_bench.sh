@@ -115,7 +115,7 @@ area_rows=$(grep -c '<tr id=' site/AREA10K.HTM)
 
 chromium=$(command -v chromium || command -v chromium-browser || true)
 if [ -n "$chromium" ] && command -v node >/dev/null && [ -d "$root/tests/browser/node_modules/puppeteer-core" ]; then
-  for word in archiver "zip archiver"; do
+  for word in archive "dos patch"; do
     read -r index area first all hits <<< "$(node "$root/tests/browser/load_site.mjs" "$board/site/FILES.HTM" \
       "$board/site/AREA10K.HTM" "$chromium" "$work/profile" "$word")"
     echo "Chromium 390x844: index usable $index ms; area page of $area_rows files $area ms (goals: 1000);" \

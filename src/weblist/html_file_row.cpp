@@ -1,5 +1,7 @@
 #include "weblist/html_file_row.h"
 
+#include <algorithm>
+
 #include "weblist/html_text.h"
 #include "weblist/json_text.h"
 #include "weblist/web_addresses.h"
@@ -10,15 +12,22 @@ namespace {
 
 bool linked(const FileRowPlace& place) { return place.downloadUrl && place.downloadUrl->has_value(); }
 
-std::string lowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether `idName` (a row id after "f<area>-") is `name` in lower case.
+bool isLowerCaseOf(std::string_view idName, std::string_view name) {
+  if (idName.size() != name.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (idName[i] != lowerAscii(name[i])) return false;
+  return true;
 }
 
 void appendWithoutTabs(std::string& out, std::string_view text) {
-  for (char c : text) out += c == '\t' ? ' ' : c;
+  for (std::size_t tab; (tab = text.find('\t')) != std::string_view::npos; text.remove_prefix(tab + 1)) {
+    out.append(text.substr(0, tab));
+    out += ' ';
+  }
+  out.append(text);
 }
 
 }  // namespace
@@ -27,9 +36,13 @@ std::string_view shownName(const ListedFile& file, const FileRowPlace& place) {
   return linked(place) && !file.diskName.empty() ? file.diskName : file.name;
 }
 
-void appendFileRow(std::string& out, const ListedFile& file, const FileRowPlace& place, bool withId) {
+void appendFileRow(std::string& out, const ListedFile& file, const FileRowPlace& place, std::string_view rowId) {
   out += "<tr";
-  if (withId) out += " id=\"" + fileRowId(place.areaNumber, file.name) + "\"";
+  if (!rowId.empty()) {
+    out += " id=\"";
+    out += rowId;
+    out += '"';
+  }
   if (file.recent) out += " class=\"new\"";
   out += "><td>";
   const std::string_view name = shownName(file, place);
@@ -44,7 +57,10 @@ void appendFileRow(std::string& out, const ListedFile& file, const FileRowPlace&
   } else {
     appendHtmlCellText(out, name);
   }
-  out += "\t<td>" + readableSize(file.size) + "\t<td>" + isoDate(file.dosDate);
+  out += "\t<td>";
+  out += readableSize(file.size);
+  out += "\t<td>";
+  out += isoDate(file.dosDate);
   if (file.recent) out += " <span class=\"nw\">new</span>";
   out += "\t<td>";
   if (place.counters) {
@@ -59,9 +75,11 @@ void appendFileRow(std::string& out, const ListedFile& file, const FileRowPlace&
   out += '\n';
 }
 
-void appendSearchEntry(std::string& out, std::size_t areaIndex, const ListedFile& file, const FileRowPlace& place) {
+void appendSearchEntry(std::string& out, std::size_t areaIndex, const ListedFile& file, const FileRowPlace& place,
+                       std::string_view rowId) {
   const std::string_view name = shownName(file, place);
   std::string fields;
+  fields.reserve(256);
   appendWithoutTabs(fields, name);
   fields += '\t';
   appendWithoutTabs(fields, file.description);
@@ -69,12 +87,15 @@ void appendSearchEntry(std::string& out, std::size_t areaIndex, const ListedFile
     fields += ' ';
     appendWithoutTabs(fields, line);
   }
-  fields += '\t' + readableSize(file.size) + '\t' + isoDate(file.dosDate) + '\t';
+  fields += '\t';
   if (file.recent) fields += '1';
-  const std::string prefix = "f" + std::to_string(place.areaNumber) + "-";
-  const std::string id = fileRowId(place.areaNumber, file.name);
-  if (id != prefix + lowerAscii(name)) fields += '\t' + id.substr(prefix.size());
-  out += std::to_string(areaIndex) + ",";
+  const std::string_view idName = rowId.substr(std::min(rowId.find('-') + 1, rowId.size()));
+  if (!isLowerCaseOf(idName, name)) {
+    fields += '\t';
+    fields += idName;
+  }
+  out += std::to_string(areaIndex);
+  out += ',';
   appendJsonString(out, fields);
   out += ",\n";
 }

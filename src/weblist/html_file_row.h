@@ -27,16 +27,18 @@ struct FileRowPlace {
 // The name a caller sees: the one on disk when the file is linked to.
 std::string_view shownName(const ListedFile& file, const FileRowPlace& place);
 
-// "<tr id=...>" followed by the cells and the line end; without the id
-// when `withId` is false (the index page's new files, whose ids belong to
-// the area pages).
-void appendFileRow(std::string& out, const ListedFile& file, const FileRowPlace& place, bool withId);
+// "<tr id=...>" followed by the cells and the line end. `rowId` is the
+// file's fileRowId; empty for a row without it (the index page's new files,
+// whose ids belong to the area pages).
+void appendFileRow(std::string& out, const ListedFile& file, const FileRowPlace& place, std::string_view rowId);
 
 // One file in the search index: the area's place in the index page's list
 // of areas, then a JavaScript string of tab-separated fields: shown name,
-// description (continuation lines joined by blanks), size, date, "1" when
-// new, and the row id when it is not "f<area>-" and the shown name in lower
-// case. Ends in ",\n".
-void appendSearchEntry(std::string& out, std::size_t areaIndex, const ListedFile& file, const FileRowPlace& place);
+// description (continuation lines joined by blanks), "1" when new, and the
+// row id when it is not "f<area>-" and the shown name in lower case. Ends
+// in ",\n". Sizes and dates are left to the area pages a hit leads to: the
+// index is most of the site's bytes.
+void appendSearchEntry(std::string& out, std::size_t areaIndex, const ListedFile& file, const FileRowPlace& place,
+                       std::string_view rowId);
 
 }  // namespace heraldo

@@ -149,7 +149,8 @@ void HtmlList::openSection() {
 void HtmlList::file(const ListedFile& file) {
   if (!areaOpen_) openSection();
   const FileRowPlace place{area_.areaNumber, &areaUrl_, info_.counters};
-  appendFileRow(buffer_, file, place, true);
+  const std::string rowId = fileRowId(area_.areaNumber, file.name);
+  appendFileRow(buffer_, file, place, rowId);
   if (file.recent && newsShown_ == options_.newFilesOnIndex) {
     ++newsLeftOut_;
   } else if (file.recent) {
@@ -160,9 +161,9 @@ void HtmlList::file(const ListedFile& file) {
       newsBuffer_ += "</a></h3>\n" + fileTableHead(info_.counters);
       areaHasNews_ = anyNews_ = true;
     }
-    appendFileRow(newsBuffer_, file, place, false);
+    appendFileRow(newsBuffer_, file, place, {});
   }
-  appendSearchEntry(searchBuffer_, contents_.size(), file, place);
+  appendSearchEntry(searchBuffer_, contents_.size(), file, place, rowId);
   ++searchEntries_;
   flushBody(false);
 }
@@ -337,8 +338,8 @@ std::vector<PageFailure> HtmlList::finishSite(const HtmlPageFrame& frame) {
   }
 
   const std::string start =
-      pageStart(frame) + "<section id=\"hits\" hidden><h2>Search results</h2>\n" + fileTableHead(false) +
-      "</table><p id=\"more\" class=\"m\"></p></section>\n" + contents(true) +
+      pageStart(frame) + "<section id=\"hits\" hidden><h2>Search results</h2>\n" +
+      "<table class=\"h\"><thead><tr><th>File<th>Description<tbody></table><p id=\"more\" class=\"m\"></p></section>\n" + contents(true) +
       "<main>\n<section id=\"new\"><h2>New files</h2><p class=\"m\">Dated within the last " +
       plural(options_.newFilesDays, " day", " days") + (anyNews_ || newsLeftOut_ ? "</p>\n" : ": none.</p>\n");
   page_.write(start.data(), start.size());

@@ -7,6 +7,7 @@ const std::string_view kHtmlStyle = R"CSS(
 [hidden]{display:none!important}
 body{margin:0 auto;max-width:96rem;padding:0 1rem 2rem;font:16px/1.4 system-ui,-apple-system,"Segoe UI",Roboto,sans-serif}
 h1{font-size:1.7rem;margin:1rem 0 .2rem}
+h1 a{color:inherit;text-decoration:none}
 h2{font-size:1.25rem;margin:1.8rem 0 .3rem}
 .m{margin:.1rem 0 .4rem;color:var(--dim)}
 pre.f{font:14px/1.2 ui-monospace,"DejaVu Sans Mono",Menlo,Consolas,monospace;overflow-x:auto;margin:1rem 0}
@@ -26,6 +27,8 @@ a{color:LinkText}
 h3{font-size:1.05rem;margin:1.2rem 0 .3rem}
 .nw{margin-left:.4em;padding:0 .35em;border-radius:.3em;background:#1a7f37;color:#fff;font-size:.8em;font-weight:600}
 #hits small{display:block;color:var(--dim)}
+.h td:first-child{white-space:nowrap;font-family:ui-monospace,"DejaVu Sans Mono",Menlo,Consolas,monospace;font-size:.92em}
+.h td:last-child{overflow-wrap:anywhere;width:100%}
 footer{margin-top:2rem;color:var(--dim)}
 @media (max-width:42rem){
 body{padding:0 .5rem 1rem}
@@ -34,6 +37,11 @@ body{padding:0 .5rem 1rem}
 .l td{border:0;padding:.1rem .4rem}
 .l td:first-child{flex:1 0 auto;font-weight:600}
 .l td:last-child{flex-basis:100%;padding-bottom:.4rem}
+.h thead{display:none}
+.h tr{display:flex;flex-wrap:wrap;border-bottom:1px solid var(--line)}
+.h td{border:0;padding:.1rem .4rem}
+.h td:first-child{font-weight:600}
+.h td:last-child{flex-basis:100%;padding-bottom:.4rem}
 #toc th:nth-child(2),#toc td:nth-child(2){display:none}
 pre.f{font-size:10px}
 }
@@ -98,9 +106,8 @@ function cell(tr,text){var td=document.createElement('td');if(text)td.textConten
 // A hit's row: its name links to the file's row on its area's page.
 function show(i){var f=raw[i].split('\t'),a=A[areaOf[i]],tr=document.createElement('tr'),
 l=document.createElement('a');
-l.href=a[1]+'#f'+a[0]+'-'+(f[5]||f[0].toLowerCase());l.textContent=f[0];cell(tr,'').appendChild(l);
-cell(tr,f[2]);var d=cell(tr,f[3]);
-if(f[4]){tr.className='new';var m=document.createElement('span');m.className='nw';m.textContent='new';
+l.href=a[1]+'#f'+a[0]+'-'+(f[3]||f[0].toLowerCase());l.textContent=f[0];var d=cell(tr,'');d.appendChild(l);
+if(f[2]){tr.className='new';var m=document.createElement('span');m.className='nw';m.textContent='new';
 d.appendChild(document.createTextNode(' '));d.appendChild(m)}
 var s=cell(tr,''),w=document.createElement('small');w.textContent=a[2];s.appendChild(w);
 s.appendChild(document.createTextNode(f[1]));tb.appendChild(tr)}

@@ -55,6 +55,7 @@ std::vector<WebListFailure> WebLists::finish(const TopDownloadsTable& top, const
     if (config_.makeareastat) frame.stats = &stats;
     for (PageFailure& page : html_->finish(frame))
       failures.push_back({kHtmlListKind, std::move(page.path), page.openError == 0, page.openError});
+    htmlAreaPages_ = html_->areaPages();
   }
   if (json_ && !json_->finish()) failures.push_back({kJsonListKind, config_.jsonlistname, true});
   html_.reset();

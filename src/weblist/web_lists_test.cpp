@@ -418,15 +418,14 @@ TEST_F(HtmlSite, SearchIndexInParts) {
   options.alwaysAreaPages = true;
   options.filesPerSearchPart = 2;
   ASSERT_EQ(write(options), std::vector<PageFailure>{});
-  // Fields: shown name, description, size, date, new, and the row id when
-  // the name does not give it.
+  // Fields: shown name, description, new, and the row id when the name does
+  // not give it.
   EXPECT_EQ(read("files-search-1.js"),
             "heraldoPart(1,[\n"
-            "0,\"A&B<1>.EXE\\tArchiver <fast> & \\\"small\\\" it's second line ┌─┐ box │\\t1023 B\\t1994-04-02"
-            "\\t\\ta_26b_3c1_3e.exe\",\n"
-            "0,\"BIG.ZIP\\tBig über file\\t5.0 MB\\t2001-01-05\\t\",\n"
+            "0,\"A&B<1>.EXE\\tArchiver <fast> & \\\"small\\\" it's second line ┌─┐ box │\\t\\ta_26b_3c1_3e.exe\",\n"
+            "0,\"BIG.ZIP\\tBig über file\\t\",\n"
             "]);\n");
-  EXPECT_EQ(read("files-search-2.js"), "heraldoPart(2,[\n1,\"DOOM.ZIP\\tDoom\\t2 kB\\t2026-12-01\\t1\",\n]);\n");
+  EXPECT_EQ(read("files-search-2.js"), "heraldoPart(2,[\n1,\"DOOM.ZIP\\tDoom\\t1\",\n]);\n");
   EXPECT_NE(read("files.html").find("heraldoParts=2,"), std::string::npos);
 }
 
@@ -471,7 +470,7 @@ TEST_F(HtmlSite, DownloadLinksToTheNamesOnDisk) {
   EXPECT_NE(index.find("<tr class=\"new\"><td><a href=\"https://bbs.example.org/games/Doom.zip\">Doom.zip</a>\t"),
             std::string::npos);
   // The search index shows the name on disk; the row id still comes from the listed name.
-  EXPECT_NE(read("files-search-1.js").find("1,\"Doom.zip\\tDoom\\t2 kB\\t2026-12-01\\t1\",\n"), std::string::npos);
+  EXPECT_NE(read("files-search-1.js").find("1,\"Doom.zip\\tDoom\\t1\",\n"), std::string::npos);
 }
 
 TEST_F(HtmlSite, EarlierSearchPartsBeyondTheNewOnesGo) {

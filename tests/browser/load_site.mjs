@@ -30,7 +30,8 @@ try {
   const index = await open(index_path);
   const t0 = performance.now();
   await page.$eval('#q', (q, t) => { q.focus(); q.value = t; q.dispatchEvent(new Event('input')); }, word);
-  await page.waitForFunction(() => document.querySelector('#hits tbody tr'), { timeout: 600000, polling: 'raf' });
+  await page.waitForFunction(() => document.querySelector('#hits tbody tr') ||
+    document.getElementById('n').dataset.done === '1', { timeout: 600000, polling: 'raf' });
   await painted(page);
   const first = performance.now() - t0;
   await page.waitForFunction(() => document.getElementById('n').dataset.done === '1',

@@ -78,7 +78,7 @@ try {
         return n.dataset.q === t && n.dataset.done === '1'; }, { timeout: 10000 }, text);
       return page.evaluate(() => ({
         rows: [...document.querySelectorAll('#hits tbody tr')].filter((r) => r.getClientRects().length > 0)
-          .map((r) => r.firstElementChild.textContent.trim()),
+          .map((r) => r.querySelector('a').textContent),
         links: [...document.querySelectorAll('#hits tbody a')].map((a) => a.getAttribute('href')),
         count: document.getElementById('n').textContent,
         shown: document.getElementById('hits').getClientRects().length > 0,
