@@ -13,6 +13,9 @@ namespace heraldo {
 namespace {
 
 constexpr std::size_t kFlushSize = 64 * 1024;
+// Rows of a file table's body: a phone's browser lays out only the bodies
+// in sight, so that a page of 10,000 files shows at once.
+constexpr std::uint32_t kRowsPerBody = 100;
 
 std::string html(std::string_view cp437Text) {
   std::string out;
@@ -144,12 +147,15 @@ void HtmlList::openSection() {
   buffer_ += " &middot; area " + std::to_string(area_.areaNumber) + "</p>\n";
   buffer_ += fileTableHead(info_.counters);
   areaOpen_ = true;
+  sectionRows_ = 0;
 }
 
 void HtmlList::file(const ListedFile& file) {
   if (!areaOpen_) openSection();
   const FileRowPlace place{area_.areaNumber, &areaUrl_, info_.counters};
   const std::string rowId = fileRowId(area_.areaNumber, file.name);
+  if (sectionRows_ > 0 && sectionRows_ % kRowsPerBody == 0) buffer_ += "</tbody><tbody>";
+  ++sectionRows_;
   appendFileRow(buffer_, file, place, rowId);
   if (file.recent && newsShown_ == options_.newFilesOnIndex) {
     ++newsLeftOut_;

@@ -112,6 +112,7 @@ class HtmlList final : public ListedFileSink {
   AreaRecord area_;
   std::optional<std::string> areaUrl_;
   bool areaOpen_ = false;
+  std::uint32_t sectionRows_ = 0;
   bool areaHasNews_ = false;
   bool anyNews_ = false;
   std::size_t newsShown_ = 0, newsLeftOut_ = 0;

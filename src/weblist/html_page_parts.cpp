@@ -32,6 +32,8 @@ h3{font-size:1.05rem;margin:1.2rem 0 .3rem}
 footer{margin-top:2rem;color:var(--dim)}
 @media (max-width:42rem){
 body{padding:0 .5rem 1rem}
+.l,.l tbody{display:block}
+.l tbody{content-visibility:auto;contain-intrinsic-size:auto 6000px}
 .l thead{display:none}
 .l tr{display:flex;flex-wrap:wrap;border-bottom:1px solid var(--line)}
 .l td{border:0;padding:.1rem .4rem}
@@ -48,7 +50,7 @@ pre.f{font-size:10px}
 @media print{
 #s{display:none}
 body{max-width:none;padding:0;font-size:10pt}
-main section{content-visibility:visible}
+main section,.l tbody{content-visibility:visible}
 tr{break-inside:avoid}
 h2{break-after:avoid}
 a{color:inherit;text-decoration:none}
@@ -63,9 +65,12 @@ tabs=document.querySelector('main table.c')?4:3,bodies=[],first=[],text=[],shown
 document.getElementById('s').hidden=false;
 // One section's rows: its whole text at once, split at the row ends; a tab
 // ends each cell but the last, so the name and the description are cut out.
+// A section's rows come in several bodies of a hundred.
 function read(k){
-var tb=secs[k].querySelector('tbody'),lines=tb.textContent.toLowerCase().split('\n');
-bodies[k]=tb;first[k]=text.length;
+var tbs=secs[k].querySelector('table').tBodies,all='';
+for(var b=0;b<tbs.length;b++)all+=tbs[b].textContent;
+var lines=all.toLowerCase().split('\n');
+bodies[k]=secs[k].querySelectorAll('tbody tr');first[k]=text.length;
 for(var i=0;i<lines.length;i++){var s=lines[i];if(!s)continue;
 var a=s.indexOf('\t'),b=a;for(var c=1;c<tabs&&b>=0;c++)b=s.indexOf('\t',b+1);
 text.push(s.slice(0,a)+'\n'+s.slice(b+1));shown.push(1)}
@@ -82,7 +87,7 @@ for(var j=0;m&&j<words.length;j++)if(t.indexOf(words[j])<0)m=0;
 if(m){hit[i]=1;hits++;while(i>=first[k+1])k++;per[k]++}}
 // Rows are touched only in the areas that stay shown, and only where they change.
 for(k=0;k<secs.length;k++){var h=!per[k];
-if(!h)for(var r=first[k];r<first[k+1];r++)if(shown[r]!==hit[r]){shown[r]=hit[r];bodies[k].rows[r-first[k]].hidden=!hit[r]}
+if(!h)for(var r=first[k];r<first[k+1];r++)if(shown[r]!==hit[r]){shown[r]=hit[r];bodies[k][r-first[k]].hidden=!hit[r]}
 if(secs[k].hidden!==h){secs[k].hidden=h;if(toc[k])toc[k].hidden=h}}
 out.textContent=words.length?hits+' of '+n+' files match':n+' files';
 out.dataset.q=q.value;}

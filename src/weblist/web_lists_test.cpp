@@ -288,6 +288,10 @@ TEST_F(HtmlPage, LargeAreaStreamsThrough) {
   ASSERT_EQ(list.finish({}), std::vector<PageFailure>{});
   const std::string page = test::readFile(dir / "files.html");
   EXPECT_EQ(count(page, "<tr id=\"f3-f"), 5000u);
+  // In bodies of a hundred rows, which a browser can leave out of sight.
+  EXPECT_EQ(count(page, "</tbody><tbody><tr id=\"f3-f"), 49u);
+  EXPECT_NE(page.find("<tr id=\"f3-f99.zip\">"), std::string::npos);
+  EXPECT_NE(page.find("</tbody><tbody><tr id=\"f3-f100.zip\">"), std::string::npos);
   EXPECT_LT(page.find("<td>F4998.ZIP\t"), page.find("<td>F4999.ZIP\t"));
   EXPECT_LT(page.find("<td>F4999.ZIP\t"), page.find("</main>"));
 }
