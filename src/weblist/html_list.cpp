@@ -112,7 +112,7 @@ void appendAreaStats(std::string& out, const AreaStatsTable& stats) {
 // Copies the next `n` bytes of `from` into `to`; false when they could not
 // all be read.
 bool copyBytes(ScratchFile& from, ReplacedFile& to, std::uint64_t n, std::string& block) {
-  block.resize(1 << 20);
+  if (block.size() < (1 << 20)) block.resize(1 << 20);
   while (n > 0) {
     const std::size_t want = n < block.size() ? static_cast<std::size_t>(n) : block.size();
     const std::size_t got = from.read(block.data(), want);
@@ -288,7 +288,7 @@ std::vector<PageFailure> HtmlList::finishOnePage(const HtmlPageFrame& frame) {
 
 bool HtmlList::writeAreaPage(const ContentsLine& line, int& openError) {
   ReplacedFile page;
-  std::string block;
+  std::string& block = copyBlock_;
   if (!page.open(areaPagePath(line.number))) {
     openError = page.error();
     copyBytes(body_, page, line.sectionBytes, block);  // skipped all the same

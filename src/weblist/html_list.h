@@ -108,6 +108,7 @@ class HtmlList final : public ListedFileSink {
   ScratchFile news_;    // the new files' tables, for the index page
   ScratchFile search_;  // the search index's entries
   std::string buffer_, newsBuffer_, searchBuffer_;
+  std::string copyBlock_;  // one block for copying every area page's section
   std::uint64_t sectionStart_ = 0, bodyBytes_ = 0;
   AreaRecord area_;
   std::optional<std::string> areaUrl_;
