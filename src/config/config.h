@@ -21,6 +21,13 @@ struct FidoAddress {
   std::int16_t node = 0;
 };
 
+// "WebAreaUrl <download directory> <address>": where the files of the
+// areas with that download directory are found on the web.
+struct WebAreaUrl {
+  std::string directory;  // as configured
+  std::string url;        // http or https, no '/' at its end
+};
+
 struct Config {
   FidoAddress address;
   std::string sysop;          // 35 characters at most
@@ -39,6 +46,8 @@ struct Config {
   std::string htmllistname;   // the web lists; empty: not written
   std::string jsonlistname;
   std::string webBaseUrl;     // the web site's address (http or https), no '/' at its end; empty: none
+  std::vector<WebAreaUrl> webAreaUrls;  // download addresses of area directories
+  bool htmlAreaPages = false; // the web list as an index page and one page per area, whatever the board's size
   std::string resultfile;
   bool resultappend = false;
   std::uint8_t newfilesdays = 30;

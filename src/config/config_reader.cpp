@@ -232,19 +232,53 @@ class ConfigParser {
   // "WebBaseUrl https://bbs.example.org/files": the address the web pages
   // and the feed link to. Only an http or https address is taken: the value
   // goes into every link a caller follows.
+  // A web address for a link: http or https, nothing after it that could
+  // leave a quoted attribute, no blank or control byte; without its
+  // trailing '/'. None when it is not one.
+  static std::optional<std::string> webAddress(std::string value) {
+    const std::string lower = lowerCase(value);
+    const bool web = (lower.starts_with("http://") && lower.size() > 7) ||
+                     (lower.starts_with("https://") && lower.size() > 8);
+    const bool plain = std::all_of(value.begin(), value.end(), [](char c) {
+      const auto byte = static_cast<unsigned char>(c);
+      return byte > 0x20 && byte < 0x7F && std::string_view("\"<>'`").find(c) == std::string_view::npos;
+    });
+    if (!web || !plain) return std::nullopt;
+    while (value.ends_with('/')) value.pop_back();
+    return value;
+  }
+
+  // "WebBaseUrl https://bbs.example.org/files": the address the web pages
+  // and the feed link to. Only an http or https address is taken: the value
+  // goes into every link a caller follows.
   ErrorCode webBaseUrlSetting(const std::string& line) {
     auto arg = textArgument(line);
     if (!arg) return kErrWebBaseUrlArg;
     std::string value = firstWord(*arg);
-    const std::string lower = lowerCase(value);
-    const bool web = (lower.starts_with("http://") && lower.size() > 7) ||
-                     (lower.starts_with("https://") && lower.size() > 8);
-    if (!web || value.find_first_of("\"<>'`") != std::string::npos) {
+    std::optional<std::string> address = webAddress(value);
+    if (!address) {
       refusedValue_ = value;
       return kErrWebBaseUrlArg;
     }
-    while (value.ends_with('/')) value.pop_back();
-    c_.webBaseUrl = value;
+    c_.webBaseUrl = *address;
+    return kErrNone;
+  }
+
+  // "WebAreaUrl D:\FILES\UTILS\ https://files.example.org/utils": the
+  // download address of the areas whose download directory that is. One
+  // line per directory; a later line for the same directory wins.
+  ErrorCode webAreaUrlSetting(const std::string& line) {
+    auto arg = textArgument(line);
+    if (!arg) return kErrWebAreaUrlArg;
+    const std::string directory = firstWord(*arg);
+    std::string rest = arg->substr(directory.size());
+    rest.erase(0, std::min(rest.find_first_not_of(" \t"), rest.size()));
+    std::optional<std::string> address = webAddress(firstWord(rest));
+    if (!address) {
+      refusedValue_ = *arg;
+      return kErrWebAreaUrlArg;
+    }
+    c_.webAreaUrls.push_back({directory, *address});
     return kErrNone;
   }
 
@@ -296,6 +330,7 @@ ErrorCode ConfigParser::line(const std::string& line, const std::string& lower) 
       {"cdfilelist", &Config::cdfilelist, true},
       {"nocounter", &Config::counter, false},
       {"quiet", &Config::quiet, true},
+      {"htmlareapages", &Config::htmlAreaPages, true},
   };
 
   if (lower.starts_with("address")) {
@@ -323,6 +358,7 @@ ErrorCode ConfigParser::line(const std::string& line, const std::string& lower) 
   if (lower.starts_with("chrs")) return chrsSetting(line);
   if (lower.starts_with("consolecharset")) return consoleCharsetSetting(line);
   if (lower.starts_with("webbaseurl")) return webBaseUrlSetting(line);
+  if (lower.starts_with("webareaurl")) return webAreaUrlSetting(line);
   if (lower.starts_with("newfilesdays")) {
     auto n = parseByteNumber(line);
     if (!n) return kErrNewFilesDays;

@@ -428,4 +428,52 @@ TEST(ConfigReader, WebBaseUrlTakesOnlyAWebAddress) {
 }
 
 }  // namespace
+TEST(ConfigReader, WebAreaUrlMapsADirectoryToAWebAddress) {
+  struct Case {
+    std::string lines;
+    ErrorCode code;
+    std::vector<WebAreaUrl> kept;
+    std::string refused;  // named by the refusal
+  };
+  const Case cases[] = {
+      {"WebAreaUrl D:\\FILES\\UTILS\\ https://files.example.org/utils/\n"
+       "webareaurl files/games  http://x.org/g\n",
+       kErrNone, {{"D:\\FILES\\UTILS\\", "https://files.example.org/utils"}, {"files/games", "http://x.org/g"}}, ""},
+      {"WebAreaUrl files/utils\n", kErrWebAreaUrlArg, {}, "files/utils"},
+      {"WebAreaUrl files/utils ftp://x.org\n", kErrWebAreaUrlArg, {}, "files/utils ftp://x.org"},
+      {"WebAreaUrl files/utils https://x.org/\"onclick=\n", kErrWebAreaUrlArg, {},
+       "files/utils https://x.org/\"onclick="},
+      {"WebAreaUrl files/utils https://x.org/\x81\n", kErrWebAreaUrlArg, {}, "files/utils https://x.org/\x81"},
+      {"WebAreaUrl\n", kErrWebAreaUrlArg, {}, ""},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    test::writeFile(dir / "HERALDO.CFG", kMinimal + c.lines);
+    Settings settings;
+    std::uint16_t lineNumber = 0;
+    Status status = readConfig(settings, lineNumber, dir / "HERALDO.CFG");
+    EXPECT_EQ(status.code(), c.code) << c.lines;
+    if (c.code == kErrNone) {
+      ASSERT_EQ(settings.config.webAreaUrls.size(), c.kept.size()) << c.lines;
+      for (std::size_t i = 0; i < c.kept.size(); ++i) {
+        EXPECT_EQ(settings.config.webAreaUrls[i].directory, c.kept[i].directory);
+        EXPECT_EQ(settings.config.webAreaUrls[i].url, c.kept[i].url);
+      }
+    } else {
+      EXPECT_EQ(status.message(), "WebAreaUrl needs an area's download directory and its address, starting "
+                                  "with http:// or https://, not \"" + c.refused + "\".\n") << c.lines;
+    }
+  }
+}
+
+TEST(ConfigReader, HtmlAreaPagesIsASwitch) {
+  test::TempDir dir;
+  test::writeFile(dir / "HERALDO.CFG", kMinimal + "HtmlAreaPages\n");
+  Settings settings;
+  std::uint16_t lineNumber = 0;
+  ASSERT_TRUE(readConfig(settings, lineNumber, dir / "HERALDO.CFG"));
+  EXPECT_TRUE(settings.config.htmlAreaPages);
+  EXPECT_FALSE(Config{}.htmlAreaPages);
+}
+
 }  // namespace heraldo

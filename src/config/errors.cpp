@@ -21,6 +21,7 @@ struct TableRow {
 };
 
 constexpr TableRow kTable[] = {
+    {164, "WebAreaUrl needs an area's download directory and its address, starting with http:// or https://, not \"%1\".\n", true},
     {165, "WebBaseUrl needs the address of the web site, starting with http:// or https://, not \"%1\".\n", true},
     {178, "ConsoleCharset must be CP437 or UTF-8, not \"%1\".\n", true},
     {179, "Group \"%1\" announces to message area %2, which no Area line defines: its announcements would be lost.\n", true},

@@ -52,6 +52,7 @@ enum ErrorCode : int {
   kErrSemaphoreTouch = -76,       // 180
   kErrConsoleCharsetArg = -78,    // 178: ConsoleCharset value %1 unknown (empty: none given)
   kErrWebBaseUrlArg = -91,        // 165: WebBaseUrl value %1 is no http(s) address (empty: none given)
+  kErrWebAreaUrlArg = -92,        // 164: WebAreaUrl line %1 is no directory and http(s) address
   kErrBothDAndF = -50,            // 206
   // Entries of our own (207-211): inputs that cannot be used as they are.
   // Their messages name the file ("%1").

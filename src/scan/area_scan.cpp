@@ -121,7 +121,7 @@ class AreaScan {
     const auto continuation = filesBbs_.continuationLines(*lineIndex, config_.forcemulti);
     tempInf_.write(listEntryText(file, recent, description, counterWidth_, continuation));
     if (recent) ntempInf_->write(listEntryText(file, false, description, counterWidth_, continuation));
-    if (listed_) listFile(file, description, continuation);
+    if (listed_) listFile(file, found.name, recent, description, continuation);
     return Status::ok();
   }
 
@@ -131,11 +131,12 @@ class AreaScan {
 
   // With counters off the list's description has lost its counter field
   // already; with counters on the field becomes the counter of its own.
-  void listFile(const EntryFile& file, std::string_view description,
+  void listFile(const EntryFile& file, std::string_view diskName, bool recent, std::string_view description,
                 const std::vector<std::string_view>& continuation) {
     CounterField field{std::nullopt, description};
     if (config_.counter) field = splitCounterField(description);
-    listed_->file(ListedFile{file.name, file.size, file.dosDate, field.count, field.text, continuation});
+    listed_->file(
+        ListedFile{file.name, file.size, file.dosDate, field.count, field.text, continuation, diskName, recent});
   }
 
   void writeSectionHeaders(bool recent) {

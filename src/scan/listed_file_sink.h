@@ -24,6 +24,11 @@ struct ListedFile {
   std::string_view description;
   // The continuation lines from FILES.BBS, from their third character on.
   std::span<const std::string_view> continuation;
+  // The name as it is in the area directory (the letter case of the disk),
+  // for download links; empty when not known.
+  std::string_view diskName;
+  // Dated within NewFilesDays of the list date: also in the new-files list.
+  bool recent = false;
 };
 
 class ListedFileSink {

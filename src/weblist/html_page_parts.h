@@ -16,4 +16,14 @@ extern const std::string_view kHtmlStyle;
 // state changes, all in one batch.
 extern const std::string_view kHtmlScript;
 
+// The index page's search over the whole board. It expects heraldoAreas
+// ([number, page address, title] of each area), heraldoParts, heraldoFiles
+// and heraldoStem (search_parts.h) defined before it. The parts are loaded
+// one after the other once the caller turns to the search box, each by a
+// script element (no fetch: the site works from file:// too); each adds its
+// entries and the search goes on over them, so that the first hits show
+// while the rest still arrives. The hits are built as text nodes, never as
+// markup; the first 100 are shown, all are counted.
+extern const std::string_view kSiteScript;
+
 }  // namespace heraldo

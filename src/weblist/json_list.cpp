@@ -1,6 +1,7 @@
 #include "weblist/json_list.h"
 
 #include "weblist/json_text.h"
+#include "weblist/web_addresses.h"
 #include "weblist/web_values.h"
 
 namespace heraldo {
@@ -21,6 +22,7 @@ bool JsonList::open(std::string_view boardPath) {
 void JsonList::beginArea(const AreaRecord& area) {
   area_ = area;
   areaOpen_ = false;
+  areaUrl_ = downloadUrl_ ? downloadUrl_(area) : std::nullopt;
 }
 
 void JsonList::file(const ListedFile& file) {
@@ -47,7 +49,13 @@ void JsonList::file(const ListedFile& file) {
     buffer_ += ',';
     appendJsonString(buffer_, line);
   }
-  buffer_ += "]}";
+  const std::string_view diskName = file.diskName.empty() ? file.name : file.diskName;
+  buffer_ += "],\"file\":";
+  appendJsonString(buffer_, diskName);
+  buffer_ += ",\"url\":";
+  if (areaUrl_) appendJsonString(buffer_, *areaUrl_ + "/" + percentEncoded(diskName));
+  else buffer_ += "null";
+  buffer_ += '}';
   flushIfFull();
 }
 

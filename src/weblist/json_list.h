@@ -5,15 +5,20 @@
 //   {"board":"<Origin text>","date":"2026-12-16","areas":[
 //   {"number":1,"tag":"UTILS","description":"Utilities","files":[
 //   {"name":"ARC.EXE","size":1023,"date":"1994-04-02","counter":12,
-//    "description":["Archiver for DOS","continuation line"]},
+//    "description":["Archiver for DOS","continuation line"],
+//    "file":"arc.exe","url":"https://bbs.example.org/utils/arc.exe"},
 //   ...]},
 //   ...]}
 //
 // "size" is in bytes, "counter" the download counter or null, "description"
-// the whole description followed by its continuation lines. Areas come in
+// the whole description followed by its continuation lines, "file" the
+// name as it is on disk, "url" the download link (null when the area has no
+// download address, web_addresses.h). Areas come in
 // the order of the all-files list; an area without listed files is left
 // out, as it is there.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,7 +30,9 @@ namespace heraldo {
 
 class JsonList final : public ListedFileSink {
  public:
-  explicit JsonList(WebPageInfo info) : info_(std::move(info)) {}
+  using DownloadUrl = std::function<std::optional<std::string>(const AreaRecord&)>;
+  explicit JsonList(WebPageInfo info, DownloadUrl downloadUrl = {})
+      : info_(std::move(info)), downloadUrl_(std::move(downloadUrl)) {}
 
   // Starts the list under a temporary name beside `boardPath`.
   bool open(std::string_view boardPath);
@@ -42,6 +49,8 @@ class JsonList final : public ListedFileSink {
   void flushIfFull();
 
   WebPageInfo info_;
+  DownloadUrl downloadUrl_;
+  std::optional<std::string> areaUrl_;
   ReplacedFile out_;
   std::string buffer_;
   AreaRecord area_;        // the area being scanned

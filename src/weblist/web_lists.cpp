@@ -1,14 +1,20 @@
 #include "weblist/web_lists.h"
 
 #include "weblist/frame_text.h"
+#include "weblist/web_addresses.h"
 
 namespace heraldo {
 
 WebLists::WebLists(const Config& config, const LocalDateTime& listDate, std::string listDateText)
     : config_(config), listDate_(std::move(listDateText)) {
   const WebPageInfo info{config.origin, listDate, listDate_, config.counter};
-  if (!config.htmllistname.empty()) html_.emplace(info);
-  if (!config.jsonlistname.empty()) json_.emplace(info);
+  auto downloadUrl = [&config](const AreaRecord& area) { return areaDownloadUrl(config, area); };
+  HtmlSiteOptions site;
+  site.alwaysAreaPages = config.htmlAreaPages;
+  site.newFilesDays = config.newfilesdays;
+  site.downloadUrl = downloadUrl;
+  if (!config.htmllistname.empty()) html_.emplace(info, std::move(site));
+  if (!config.jsonlistname.empty()) json_.emplace(info, downloadUrl);
 }
 
 std::vector<WebListFailure> WebLists::open() {
@@ -47,7 +53,9 @@ std::vector<WebListFailure> WebLists::finish(const TopDownloadsTable& top, const
     frame.footer = readFrameText(config_.alllistfooter, std::nullopt);
     if (config_.maketoplist) frame.top = &top;
     if (config_.makeareastat) frame.stats = &stats;
-    if (!html_->finish(frame)) failures.push_back({kHtmlListKind, config_.htmllistname, true});
+    for (PageFailure& page : html_->finish(frame))
+      failures.push_back({kHtmlListKind, std::move(page.path), page.openError == 0, page.openError});
+    htmlAreaPages_ = html_->areaPages();
   }
   if (json_ && !json_->finish()) failures.push_back({kJsonListKind, config_.jsonlistname, true});
   html_.reset();

@@ -46,12 +46,16 @@ class WebLists final : public ListedFileSink {
 
   // Puts the lists in place; returns those that could not be written whole.
   std::vector<WebListFailure> finish(const TopDownloadsTable& top, const AreaStatsTable& stats);
+  // After finish(): whether the HTML list became a site of area pages
+  // (web_addresses.h's areaPages), for what links to its rows.
+  bool htmlAreaPages() const { return htmlAreaPages_; }
 
  private:
   const Config& config_;
   std::string listDate_;
   std::optional<HtmlList> html_;
   std::optional<JsonList> json_;
+  bool htmlAreaPages_ = false;
 };
 
 }  // namespace heraldo

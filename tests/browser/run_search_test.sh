@@ -33,3 +33,10 @@ printf 'NoCounter\n' >> "$board/HERALDO.CFG"
 (cd "$board" && HERALDO_DRIVE_C="$board" "$bin/heraldo" filelist >/dev/null)
 node "$here/search_page.mjs" "$work/counters.html" "$board/lists/FILES.HTM" "$chromium" "$work/profile" \
   $screenshot
+
+# The same board as a site with download links: an index page, a page per
+# area, the search index in parts.
+printf 'HtmlAreaPages\nWebBaseUrl https://bbs.example.org/files\n' >> "$board/HERALDO.CFG"
+(cd "$board" && HERALDO_DRIVE_C="$board" "$bin/heraldo" filelist >/dev/null)
+node "$here/site_page.mjs" "$board/lists/FILES.HTM" "$board/lists/FILES.JSN" "$chromium" "$work/profile" \
+  ${SITE_SCREENSHOTS:-}

@@ -93,10 +93,10 @@ TEST_F(WebFilelist, SameAreasAndFilesAsTheAllFilesList) {
   EXPECT_EQ(files[1]["description"][0].text, "No counter here");
 
   const std::string html = page();
-  EXPECT_NE(html.find("<tr><td>A&amp;B&lt;1&gt;.ZIP\t<td>1023 B\t<td>1994-04-02\t<td>12\t<td>"
+  EXPECT_NE(html.find("<tr id=\"f1-a_26b_3c1_3e.zip\"><td>A&amp;B&lt;1&gt;.ZIP\t<td>1023 B\t<td>1994-04-02\t<td>12\t<td>"
                       "Tom &amp; Jerry &lt;b&gt;x&lt;/b&gt; &quot;q&quot; über<br> second │ line\n"),
             std::string::npos);
-  EXPECT_NE(html.find("<tr><td>PLAIN.TXT\t<td>2 kB\t<td>2001-01-05\t<td>\t<td>No counter here\n"), std::string::npos);
+  EXPECT_NE(html.find("<tr id=\"f1-plain.txt\"><td>PLAIN.TXT\t<td>2 kB\t<td>2001-01-05\t<td>\t<td>No counter here\n"), std::string::npos);
   EXPECT_NE(html.find("<h2>Utils &amp; &lt;tools&gt; &quot;best&quot;</h2>"), std::string::npos);
   EXPECT_NE(html.find("<pre class=\"f\">╔═╗ Files of " + doc["date"].text.substr(8, 2) + "-" +
                       doc["date"].text.substr(5, 2) + "-" + doc["date"].text.substr(0, 4) + "\n╚═╝</pre>"),
