@@ -39,6 +39,8 @@ struct Config {
   std::string htmllistname;   // the web lists; empty: not written
   std::string jsonlistname;
   std::string webBaseUrl;     // the web site's address (http or https), no '/' at its end; empty: none
+  std::string feedname;       // the feed of new files; empty: not written
+  std::uint16_t feedLength = 100;  // the most entries the feed holds (1 to kMaxFeedLength)
   std::string resultfile;
   bool resultappend = false;
   std::uint8_t newfilesdays = 30;
@@ -99,6 +101,9 @@ inline constexpr std::size_t kPathWidth = 59;
 inline constexpr std::size_t kSubjectWidth = 71;
 inline constexpr std::size_t kAreaPathWidth = 99;
 inline constexpr std::size_t kTagWidth = 79;
+// The most entries FeedLength takes: a reader fetches the whole feed each
+// time it looks, and a thousand new files are weeks of a busy board.
+inline constexpr std::uint16_t kMaxFeedLength = 1000;
 // A character set identifier (FTS-5003): at most 8 characters.
 inline constexpr std::size_t kCharsetWidth = 8;
 
