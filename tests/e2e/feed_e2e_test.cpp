@@ -161,6 +161,7 @@ TEST_F(FeedFilelist, IdsStayFromRunToRunAndChangeWithTheFile) {
   file("utils/NEW1.ZIP", 1024, 2026, 12, 10);
   ASSERT_EQ(run().status, 0);
   const std::vector<Entry> before = entries(first), after = entries(feed());
+  ASSERT_EQ(before.size(), 4u);
   ASSERT_EQ(after.size(), before.size());
   for (std::size_t i = 0; i < after.size(); ++i) {
     EXPECT_EQ(after[i].title, before[i].title);
