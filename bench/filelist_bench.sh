@@ -97,6 +97,7 @@ json_bytes=$(wc -c < FILES.JSN)
 # files' dates spread over the last 60 days (made today, every file would be
 # new and of one day, and the feed would keep its first hundred at once).
 "$root/bench/spread_dates.py" "$board/files" 60
+"$heraldo" filelist > /dev/null  # the first run after the change pays for it
 read -r t_wall t_cpu <<< "$(measure "$heraldo" filelist)"
 printf '%-34s %9s %9s\n' "heraldo filelist, dates spread" "$t_wall" "$t_cpu"
 cp HERALDO.CFG HERALDO.CFG.text
