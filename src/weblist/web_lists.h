@@ -1,10 +1,9 @@
 #pragma once
 // The web lists of a filelist run: the HTML page (HtmlListName), the JSON
 // list (JsonListName) and the feed of new files (FeedName), each written
-// when its name is configured. Fed by the
-// scans of listed groups, like the all-files list, and framed like it: the
-// all-files list's header (with the list date) and footer texts, and the
-// reports it carries.
+// when its name is configured. Fed by the scans of listed groups, like the
+// all-files list, and framed like it: the all-files list's header (with the
+// list date) and footer texts, and the reports it carries.
 #include <optional>
 #include <string>
 #include <string_view>
