@@ -6,7 +6,7 @@
 # RELAX NG schema of RFC 4287 (atom.rnc). Exits 77 (skipped) when jing or
 # feedparser is missing (apt-get install jing python3-feedparser).
 #
-# Usage: run_feed_tools_test.sh <build dir>
+# Usage: run_feed_tools_test.sh <build dir>   (KEEP=1 keeps the boards and feeds)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
