@@ -6,7 +6,8 @@
 # (find -printf) and read every FILES.BBS. Prints both times and their ratio
 # (target: within 2x) and the sizes of the lists written. A second run with
 # the group set to NoList (areas scanned into TEMP.INF, nothing copied into
-# the lists) shows what the group copy step and the reports add.
+# the lists) shows what the group copy step and the reports add; the last
+# two show what the feed of new files (FeedName) adds.
 #
 # Usage: bench/filelist_bench.sh [BUILD_DIR] [AREAS] [FILES_PER_AREA] [RUNS]
 #        (default: build 200 2000 3; best of RUNS runs is shown)
@@ -92,11 +93,26 @@ python3 -c "import json; json.load(open('FILES.JSN', encoding='utf-8'))" || { ec
 html_bytes=$(wc -c < FILES.HTM)
 json_bytes=$(wc -c < FILES.JSN)
 
+# The feed of new files: its cost beside the text lists alone, with the
+# files' dates spread over the last 60 days (made today, every file would be
+# new and of one day, and the feed would keep its first hundred at once).
+"$root/bench/spread_dates.py" "$board/files" 60
+"$heraldo" filelist > /dev/null  # the first run after the change pays for it
+read -r t_wall t_cpu <<< "$(measure "$heraldo" filelist)"
+printf '%-34s %9s %9s\n' "heraldo filelist, dates spread" "$t_wall" "$t_cpu"
+cp HERALDO.CFG HERALDO.CFG.text
+printf 'FeedName NEW.XML\n' >> HERALDO.CFG
+read -r e_wall e_cpu <<< "$(measure "$heraldo" filelist)"
+printf '%-34s %9s %9s\n' "heraldo filelist + feed" "$e_wall" "$e_cpu"
+mv HERALDO.CFG.text HERALDO.CFG
+feed_entries=$(grep -c '<entry>' NEW.XML)
+
 echo
 echo "filelist / baseline: $(ratio "$f_wall" "$b_wall") x wall (target: within 2x)"
 echo "group copy step and reports: $(awk -v a="$f_wall" -v b="$n_wall" 'BEGIN { printf "%.3f", a - b }') s wall"
 pct() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%+.0f%%", (a / b - 1) * 100; else print "-" }'; }
 echo "web lists: $(pct "$w_wall" "$f_wall") wall, $(pct "$w_cpu" "$f_cpu") cpu (target: at most +50%)"
+echo "feed ($feed_entries entries): $(pct "$e_wall" "$t_wall") wall, $(pct "$e_cpu" "$t_cpu") cpu (target: a few percent)"
 echo "all-files list: $all_lines lines, $all_bytes bytes; new-files list: $new_lines lines"
 echo "web page: $html_bytes bytes; JSON list: $json_bytes bytes"
 

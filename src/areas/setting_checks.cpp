@@ -91,6 +91,7 @@ class Checker {
     writtenFile("NewListName", c.newlistname);
     writtenFile("HtmlListName", c.htmllistname);
     writtenFile("JsonListName", c.jsonlistname);
+    writtenFile("FeedName", c.feedname);
     writtenFile("ResultFile", c.resultfile);
     for (int g = 0; g < settings_.groupCount; ++g) {
       const GroupConfig& group = settings_.groups[static_cast<std::size_t>(g)];

@@ -48,6 +48,8 @@ struct Config {
   std::string webBaseUrl;     // the web site's address (http or https), no '/' at its end; empty: none
   std::vector<WebAreaUrl> webAreaUrls;  // download addresses of area directories
   bool htmlAreaPages = false; // the web list as an index page and one page per area, whatever the board's size
+  std::string feedname;       // the feed of new files; empty: not written
+  std::uint16_t feedLength = 100;  // the most entries the feed holds (1 to kMaxFeedLength)
   std::string resultfile;
   bool resultappend = false;
   std::uint8_t newfilesdays = 30;
@@ -108,6 +110,9 @@ inline constexpr std::size_t kPathWidth = 59;
 inline constexpr std::size_t kSubjectWidth = 71;
 inline constexpr std::size_t kAreaPathWidth = 99;
 inline constexpr std::size_t kTagWidth = 79;
+// The most entries FeedLength takes: a reader fetches the whole feed each
+// time it looks, and a thousand new files are weeks of a busy board.
+inline constexpr std::uint16_t kMaxFeedLength = 1000;
 // A character set identifier (FTS-5003): at most 8 characters.
 inline constexpr std::size_t kCharsetWidth = 8;
 

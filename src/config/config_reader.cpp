@@ -134,6 +134,7 @@ constexpr std::string_view kKeywords[] = {
     "address", "aka", "tag", "echotosslog", "semaphore", "chrs", "newfilesdays", "space", "loradir",
     "maxdir", "filebasedir", "sysop", "to", "origin", "alllistname", "newlistname", "alllistheader",
     "alllistfooter", "newlistheader", "newlistfooter", "resultfile", "htmllistname", "jsonlistname",
+    "feedname", "feedlength",
     "resultappend", "forcemulti", "forceheaderleft", "maketoplist", "makeareastat", "cdfilelist",
     "nocounter", "area", "subject", "group", "announceto", "grouplistname", "header", "footer",
     "minlevel", "maxlevel", "nolist", "noannounce"};
@@ -282,6 +283,22 @@ class ConfigParser {
     return kErrNone;
   }
 
+  // "FeedLength 50": the most entries the feed holds. Anything but a whole
+  // number in range is refused by name rather than taken in part.
+  ErrorCode feedLengthSetting(const std::string& line) {
+    auto arg = textArgument(line);
+    const std::string value = arg ? firstWord(*arg) : std::string();
+    const bool digits = !value.empty() && value.size() <= 4 &&
+                        value.find_first_not_of("0123456789") == std::string::npos;
+    const int n = digits ? std::stoi(value) : 0;
+    if (n < 1 || n > kMaxFeedLength) {
+      refusedValue_ = value;
+      return kErrFeedLengthArg;
+    }
+    c_.feedLength = static_cast<std::uint16_t>(n);
+    return kErrNone;
+  }
+
  public:
   // The value a refusal names (empty for the others).
   const std::string& refusedValue() const { return refusedValue_; }
@@ -315,6 +332,7 @@ ErrorCode ConfigParser::line(const std::string& line, const std::string& lower) 
       {"resultfile", &Config::resultfile, kPathWidth, kErrResultFileArg},
       {"htmllistname", &Config::htmllistname, kPathWidth, kErrHtmlListNameArg},
       {"jsonlistname", &Config::jsonlistname, kPathWidth, kErrJsonListNameArg},
+      {"feedname", &Config::feedname, kPathWidth, kErrFeedNameArg},
   };
   struct Switch {
     std::string_view keyword;
@@ -359,6 +377,7 @@ ErrorCode ConfigParser::line(const std::string& line, const std::string& lower) 
   if (lower.starts_with("consolecharset")) return consoleCharsetSetting(line);
   if (lower.starts_with("webbaseurl")) return webBaseUrlSetting(line);
   if (lower.starts_with("webareaurl")) return webAreaUrlSetting(line);
+  if (lower.starts_with("feedlength")) return feedLengthSetting(line);
   if (lower.starts_with("newfilesdays")) {
     auto n = parseByteNumber(line);
     if (!n) return kErrNewFilesDays;

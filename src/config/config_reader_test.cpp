@@ -427,6 +427,49 @@ TEST(ConfigReader, WebBaseUrlTakesOnlyAWebAddress) {
   }
 }
 
+TEST(ConfigReader, FeedNameAndFeedLength) {
+  struct Case {
+    std::string lines;
+    ErrorCode code;
+    std::string feedname;
+    std::uint16_t length;      // kept
+    std::string message = {};  // of a refusal
+  };
+  const Case cases[] = {
+      {"", kErrNone, "", 100},
+      {"FeedName C:\\WWW\\new.xml\nFeedLength 25\n", kErrNone, "C:\\WWW\\new.xml", 25},
+      {"feedname web/new.atom ; the feed\nfeedlength 1000 entries\n", kErrNone, "web/new.atom", 1000},
+      {"FeedLength 1\n", kErrNone, "", 1},
+      {"FeedName\n", kErrFeedNameArg, "", 100, "FeedName keyword needs argument.\n"},
+      {"FeedLength 0\n", kErrFeedLengthArg, "", 100,
+       "FeedLength needs a number of entries from 1 to 1000, not \"0\".\n"},
+      {"FeedLength 1001\n", kErrFeedLengthArg, "", 100,
+       "FeedLength needs a number of entries from 1 to 1000, not \"1001\".\n"},
+      {"FeedLength 99999999999\n", kErrFeedLengthArg, "", 100,
+       "FeedLength needs a number of entries from 1 to 1000, not \"99999999999\".\n"},
+      {"FeedLength -5\n", kErrFeedLengthArg, "", 100,
+       "FeedLength needs a number of entries from 1 to 1000, not \"-5\".\n"},
+      {"FeedLength 50x\n", kErrFeedLengthArg, "", 100,
+       "FeedLength needs a number of entries from 1 to 1000, not \"50x\".\n"},
+      {"FeedLength\n", kErrFeedLengthArg, "", 100,
+       "FeedLength needs a number of entries from 1 to 1000, not \"\".\n"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    test::writeFile(dir / "HERALDO.CFG", kMinimal + c.lines);
+    Settings settings;
+    std::uint16_t lineNumber = 0;
+    Status status = readConfig(settings, lineNumber, dir / "HERALDO.CFG");
+    EXPECT_EQ(status.code(), c.code) << c.lines;
+    if (c.code == kErrNone) {
+      EXPECT_EQ(settings.config.feedname, c.feedname) << c.lines;
+      EXPECT_EQ(settings.config.feedLength, c.length) << c.lines;
+    } else {
+      EXPECT_EQ(status.message(), c.message) << c.lines;
+    }
+  }
+}
+
 }  // namespace
 TEST(ConfigReader, WebAreaUrlMapsADirectoryToAWebAddress) {
   struct Case {

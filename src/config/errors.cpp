@@ -23,6 +23,8 @@ struct TableRow {
 constexpr TableRow kTable[] = {
     {164, "WebAreaUrl needs an area's download directory and its address, starting with http:// or https://, not \"%1\".\n", true},
     {165, "WebBaseUrl needs the address of the web site, starting with http:// or https://, not \"%1\".\n", true},
+    {166, "FeedName keyword needs argument.\n", true},
+    {167, "FeedLength needs a number of entries from 1 to 1000, not \"%1\".\n", true},
     {178, "ConsoleCharset must be CP437 or UTF-8, not \"%1\".\n", true},
     {179, "Group \"%1\" announces to message area %2, which no Area line defines: its announcements would be lost.\n", true},
     {180, "Semaphore %1 couldn't be touched: %2.\n", false, kPath1},

@@ -53,6 +53,8 @@ enum ErrorCode : int {
   kErrConsoleCharsetArg = -78,    // 178: ConsoleCharset value %1 unknown (empty: none given)
   kErrWebBaseUrlArg = -91,        // 165: WebBaseUrl value %1 is no http(s) address (empty: none given)
   kErrWebAreaUrlArg = -92,        // 164: WebAreaUrl line %1 is no directory and http(s) address
+  kErrFeedNameArg = -90,          // 166
+  kErrFeedLengthArg = -89,        // 167: FeedLength value %1 is no number of entries it takes (empty: none given)
   kErrBothDAndF = -50,            // 206
   // Entries of our own (207-211): inputs that cannot be used as they are.
   // Their messages name the file ("%1").

@@ -30,7 +30,7 @@ std::vector<std::string> directoriesWrittenTo(const Settings& settings) {
   std::set<std::string> dirs;
   if (!config.filebasedir.empty()) dirs.insert(withoutTrailingSlashes(hostPath(config.filebasedir)));
   for (const std::string* name : {&config.alllistname, &config.newlistname, &config.htmllistname,
-                                  &config.jsonlistname, &config.resultfile}) {
+                                  &config.jsonlistname, &config.feedname, &config.resultfile}) {
     if (!name->empty()) dirs.insert(directoryOfFile(*name));
   }
   for (int g = 0; g < settings.groupCount; ++g) {

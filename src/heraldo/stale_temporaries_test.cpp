@@ -18,6 +18,7 @@ TEST(StaleTemporaries, EveryDirectoryTheRunsWriteToOnce) {
   settings.config.newlistname = "NEWFILES.TXT";  // relative: the current directory
   settings.config.htmllistname = d + "\\web\\index.html";
   settings.config.jsonlistname = d + "/web/files.json";
+  settings.config.feedname = d + "\\feed\\new.xml";
   settings.config.resultfile = d + "/lists/RESULT.TXT";
   settings.config.echoTossLog = d + "/tosser/echotoss.log";  // appended to, never replaced
   settings.groupCount = 1;
@@ -28,7 +29,7 @@ TEST(StaleTemporaries, EveryDirectoryTheRunsWriteToOnce) {
   settings.areas[2].path = "!" + d + "\\jam\\ANNOUNCE";
   settings.areas[3].path = "$" + d + "/msg/SQUISH";  // beside the *.MSG area: the same directory
 
-  std::vector<std::string> expected = {".",          d + "/fb",  d + "/groups", d + "/jam",
+  std::vector<std::string> expected = {".",          d + "/fb",  d + "/feed",   d + "/groups", d + "/jam",
                                        d + "/lists", d + "/msg", d + "/squish", d + "/web"};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(directoriesWrittenTo(settings), expected);

@@ -54,6 +54,21 @@ LocalDateTime localNow() {
   return t;
 }
 
+int utcOffsetMinutes(const LocalDateTime& at) {
+  std::tm tm{};
+  tm.tm_year = at.year - 1900;
+  tm.tm_mon = at.month - 1;
+  tm.tm_mday = at.day;
+  tm.tm_hour = at.hour;
+  tm.tm_min = at.minute;
+  tm.tm_sec = at.second;
+  tm.tm_isdst = -1;
+  const std::time_t instant = std::mktime(&tm);
+  std::tm local{};
+  if (instant == static_cast<std::time_t>(-1) || ::localtime_r(&instant, &local) == nullptr) return 0;
+  return static_cast<int>(local.tm_gmtoff / 60);
+}
+
 std::uint64_t entropySeed() {
   if (const char* fixed = std::getenv("HERALDO_FIXED_SEED")) return std::strtoull(fixed, nullptr, 10);
   std::uint64_t seed = static_cast<std::uint64_t>(

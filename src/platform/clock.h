@@ -18,6 +18,11 @@ struct LocalDateTime {
 
 LocalDateTime localNow();
 
+// How far the local time zone is ahead of UTC at the local time `at`, in
+// minutes (negative west of Greenwich); daylight saving time counts when
+// it was in force then.
+int utcOffsetMinutes(const LocalDateTime& at);
+
 // A seed that differs between runs and between processes started in the
 // same second: the system's random device, mixed with a high-resolution
 // clock and the process id.

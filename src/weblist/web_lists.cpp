@@ -4,6 +4,21 @@
 #include "weblist/web_addresses.h"
 
 namespace heraldo {
+namespace {
+
+FeedInfo feedInfo(const Config& config, const LocalDateTime& listDate) {
+  FeedInfo info;
+  info.board = config.origin;
+  info.sysop = config.sysop;
+  info.address = config.address;
+  info.date = listDate;
+  info.webBaseUrl = config.webBaseUrl;
+  info.feedFileName = pageFileName(config.feedname);
+  info.indexPageName = pageFileName(config.htmllistname);
+  return info;
+}
+
+}  // namespace
 
 WebLists::WebLists(const Config& config, const LocalDateTime& listDate, std::string listDateText)
     : config_(config), listDate_(std::move(listDateText)) {
@@ -15,6 +30,7 @@ WebLists::WebLists(const Config& config, const LocalDateTime& listDate, std::str
   site.downloadUrl = downloadUrl;
   if (!config.htmllistname.empty()) html_.emplace(info, std::move(site));
   if (!config.jsonlistname.empty()) json_.emplace(info, downloadUrl);
+  if (!config.feedname.empty()) feed_.emplace(feedInfo(config, listDate), config.feedLength, config.newfilesdays);
 }
 
 std::vector<WebListFailure> WebLists::open() {
@@ -27,22 +43,29 @@ std::vector<WebListFailure> WebLists::open() {
     failures.push_back({kJsonListKind, config_.jsonlistname, false, json_->error()});
     json_.reset();
   }
+  if (feed_ && !feed_->open(config_.feedname)) {
+    failures.push_back({kFeedKind, config_.feedname, false, feed_->error()});
+    feed_.reset();
+  }
   return failures;
 }
 
 void WebLists::beginArea(const AreaRecord& area) {
   if (html_) html_->beginArea(area);
   if (json_) json_->beginArea(area);
+  if (feed_) feed_->beginArea(area);
 }
 
 void WebLists::file(const ListedFile& file) {
   if (html_) html_->file(file);
   if (json_) json_->file(file);
+  if (feed_) feed_->file(file);
 }
 
 void WebLists::endArea(std::uint32_t files, std::uint32_t sizeKb) {
   if (html_) html_->endArea(files, sizeKb);
   if (json_) json_->endArea(files, sizeKb);
+  if (feed_) feed_->endArea(files, sizeKb);
 }
 
 std::vector<WebListFailure> WebLists::finish(const TopDownloadsTable& top, const AreaStatsTable& stats) {
@@ -58,8 +81,10 @@ std::vector<WebListFailure> WebLists::finish(const TopDownloadsTable& top, const
     htmlAreaPages_ = html_->areaPages();
   }
   if (json_ && !json_->finish()) failures.push_back({kJsonListKind, config_.jsonlistname, true});
+  if (feed_ && !feed_->finish(htmlAreaPages_)) failures.push_back({kFeedKind, config_.feedname, true});
   html_.reset();
   json_.reset();
+  feed_.reset();
   return failures;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// The web lists of a filelist run: the HTML page (HtmlListName) and the JSON
-// list (JsonListName), each written when its name is configured. Fed by the
-// scans of listed groups, like the all-files list, and framed like it: the
-// all-files list's header (with the list date) and footer texts, and the
-// reports it carries.
+// The web lists of a filelist run: the HTML page (HtmlListName), the JSON
+// list (JsonListName) and the feed of new files (FeedName), each written
+// when its name is configured. Fed by the scans of listed groups, like the
+// all-files list, and framed like it: the all-files list's header (with the
+// list date) and footer texts, and the reports it carries.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +13,7 @@
 #include "config/config.h"
 #include "scan/listed_file_sink.h"
 #include "scan/top_downloads.h"
+#include "weblist/feed_list.h"
 #include "weblist/html_list.h"
 #include "weblist/json_list.h"
 
@@ -21,7 +22,7 @@ namespace heraldo {
 // A web list that could not be made whole; the earlier file of that name is
 // left as it was.
 struct WebListFailure {
-  std::string_view kind;  // "HtmlListFile" or "JsonListFile"
+  std::string_view kind;  // "HtmlListFile", "JsonListFile" or "FeedFile"
   std::string name;       // as configured
   bool created = false;   // false: could not even be started
   int error = 0;          // why it could not be started (system_error.h)
@@ -29,13 +30,14 @@ struct WebListFailure {
 
 inline constexpr std::string_view kHtmlListKind = "HtmlListFile";
 inline constexpr std::string_view kJsonListKind = "JsonListFile";
+inline constexpr std::string_view kFeedKind = "FeedFile";
 
 class WebLists final : public ListedFileSink {
  public:
   WebLists(const Config& config, const LocalDateTime& listDate, std::string listDateText);
 
-  // True when the configuration names neither list.
-  bool none() const { return !html_ && !json_; }
+  // True when the configuration names no list.
+  bool none() const { return !html_ && !json_ && !feed_; }
   // Starts the configured lists; a list that cannot be started is dropped
   // and returned, the others go on.
   std::vector<WebListFailure> open();
@@ -56,6 +58,7 @@ class WebLists final : public ListedFileSink {
   std::optional<HtmlList> html_;
   std::optional<JsonList> json_;
   bool htmlAreaPages_ = false;
+  std::optional<FeedList> feed_;
 };
 
 }  // namespace heraldo

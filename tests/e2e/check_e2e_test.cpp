@@ -103,6 +103,8 @@ TEST_F(CheckEndToEnd, EachSettingThatCannotDoWhatItSaysHasItsLine) {
       {"NewListFooter fb\nSubject New\nGroup 1\n", "NewListFooter fb is a directory, not a regular file."},
       {"AllListName nodir/all.txt\nSubject New\nGroup 1\n",
        "AllListName nodir/all.txt: its directory nodir does not exist."},
+      {"FeedName HERALDO.CFG/new.xml\nSubject New\nGroup 1\n",
+       "FeedName HERALDO.CFG/new.xml: its directory HERALDO.CFG is no directory."},
   };
   board.sysfile({test::boardArea("ONE", 1, filesDir("one"))});
   for (const Case& c : cases) {
