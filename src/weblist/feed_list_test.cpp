@@ -43,7 +43,7 @@ void feed(ListedFileSink& sink, const std::vector<TestArea>& board) {
   for (const TestArea& a : board) {
     sink.beginArea(a.record);
     for (const TestFile& f : a.files)
-      sink.file(ListedFile{f.name, f.size, f.date, std::nullopt, f.description, f.continuation});
+      sink.file(ListedFile{f.name, f.size, f.date, std::nullopt, f.description, f.continuation, f.name, false});
     sink.endArea(static_cast<std::uint32_t>(a.files.size()), 0);
   }
 }
