@@ -22,6 +22,9 @@ struct TableRow {
 
 constexpr TableRow kTable[] = {
     {165, "WebBaseUrl needs the address of the web site, starting with http:// or https://, not \"%1\".\n", true},
+    {170, "DizSettle needs a number of minutes from 0 to 1440, not \"%1\".\n", true},
+    {171, "%1: no description could be read from the archive (%2); the file waits for its FILES.BBS line.\n", false, kPath1},
+    {172, "%1 did not take the description of %2 (%3); the file waits for its line.\n", false, kPath1},
     {178, "ConsoleCharset must be CP437 or UTF-8, not \"%1\".\n", true},
     {179, "Group \"%1\" announces to message area %2, which no Area line defines: its announcements would be lost.\n", true},
     {180, "Semaphore %1 couldn't be touched: %2.\n", false, kPath1},

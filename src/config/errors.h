@@ -52,6 +52,9 @@ enum ErrorCode : int {
   kErrSemaphoreTouch = -76,       // 180
   kErrConsoleCharsetArg = -78,    // 178: ConsoleCharset value %1 unknown (empty: none given)
   kErrWebBaseUrlArg = -91,        // 165: WebBaseUrl value %1 is no http(s) address (empty: none given)
+  kErrDizSettleArg = -86,         // 170: DizSettle value %1 is no number of minutes in range (empty: none given)
+  kErrDescriptionUnread = -85,    // 171: archive %1 gave no description (%2: why)
+  kErrFilesBbsNotExtended = -84,  // 172: FILES.BBS %1 did not take the description of %2 (%3: why)
   kErrBothDAndF = -50,            // 206
   // Entries of our own (207-211): inputs that cannot be used as they are.
   // Their messages name the file ("%1").
