@@ -342,6 +342,33 @@ TEST_F(DizImport, ARunKilledAfterTheAppendAnnouncesEachFileOnceFromItsLine) {
   EXPECT_EQ(test::readFile(list), lines);
 }
 
+// heraldo check names every area whose FILES.BBS cannot take descriptions,
+// and only with DizImport.
+TEST_F(DizImport, CheckNamesTheFilesListsThatCannotTakeADescription) {
+  const std::string d = board.dir.path();
+  board.sysfile({test::boardArea("UPLOADS", 1, d + "/files/up/"), test::boardArea("GONE", 2, d + "/files/gone/"),
+                 test::boardArea("KIND", 3, d + "/files/kind/"), test::boardArea("MARK", 4, d + "/files/mark/"),
+                 test::boardArea("CDROM", 5, d + "/files/cd/", 1, 64, 1)});
+  test::makeDirs(d + "/files/kind/FILES.BBS");
+  test::writeFile(d + "/files/mark/FILES.BBS", "A.ZIP a\r\n\x1A");
+  const std::string problems =
+      "\nDizImport: FILES.BBS of area GONE (area 2) " + d + "/files/gone/FILES.BBS: its directory " + d +
+      "/files/gone does not exist.\n"
+      "DizImport: FILES.BBS of area KIND (area 3) " + d + "/files/kind/FILES.BBS is a directory, not a regular file.\n"
+      "DizImport: FILES.BBS of area MARK (area 4) " + d + "/files/mark/FILES.BBS holds an end-of-file mark (Ctrl-Z): "
+      "descriptions appended after it would not be read.\n"
+      "3 problems found.\n";
+  test::RunResult on = board.run("check");
+  EXPECT_EQ(on.status, 1) << on.output;
+  EXPECT_NE(on.output.find(problems), std::string::npos) << on.output;
+  EXPECT_EQ(on.output.find("UPLOADS (area 1) " + d), std::string::npos) << on.output;  // a missing FILES.BBS is made
+  EXPECT_EQ(on.output.find("CDROM (area 5) " + d), std::string::npos) << on.output;    // never announced
+
+  configure("");
+  test::RunResult off = board.run("check");
+  EXPECT_EQ(off.output.find("DizImport"), std::string::npos) << off.output;
+}
+
 TEST_F(DizImport, OffTheBoardsFilesAreOnlyRead) {
   configure("");
   if (!pack(kZip, "NEWTOOL.ZIP", {{"FILE_ID.DIZ", "A new tool\r\n"}})) GTEST_SKIP() << "zip is not installed";
