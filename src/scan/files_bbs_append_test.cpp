@@ -73,7 +73,7 @@ TEST(FilesBbsAppend, LongLinesAreWrappedAsTheListsWrapDescriptions) {
 TEST(FilesBbsAppend, OnlyNamesThatStandFirstOnTheirLineFit) {
   EXPECT_TRUE(nameFitsFilesBbs("file.zip"));
   EXPECT_TRUE(nameFitsFilesBbs("A-LONG-NAME_1.7z"));
-  for (std::string name : {"", "my file.zip", "tab\tname", "line\nbreak", std::string("nul\0x", 5)})
+  for (const std::string& name : std::vector<std::string>{"", "my file.zip", "tab\tname", "line\nbreak", std::string("nul\0x", 5)})
     EXPECT_FALSE(nameFitsFilesBbs(name)) << name;
 }
 

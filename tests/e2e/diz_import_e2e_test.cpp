@@ -47,6 +47,7 @@ struct Archiver {
     std::vector<std::string> a;
     if (tool == "zip") a = {"-q", "-X", archive};
     else if (tool == "7zz") a = {"a", "-bd", "-y", archive};
+    else if (tool == "tar") a = {"-czf", archive};
     else a = {"a", "-y", archive};  // arj
     a.insert(a.end(), members.begin(), members.end());
     return a;
@@ -56,6 +57,7 @@ struct Archiver {
 const Archiver kZip{"zip", "ZIP"};
 const Archiver k7z{"7zz", "7Z"};
 const Archiver kArj{"arj", "ARJ"};
+const Archiver kTar{"tar", "TGZ"};
 
 constexpr std::time_t kAnHourAgo = 3600;
 
@@ -168,16 +170,27 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Only a DESC.SDI"}},
         ArchiveCase{&k7z, "SEVEN.7Z", {{"FILE_ID.DIZ", "Packed by 7-Zip\r\n  second line\r\n"}, {"DATA.BIN", kPayload}},
                     {"Packed by 7-Zip", "  second line"}},
-        ArchiveCase{&kArj, "OLDIE.ARJ", {{"FILE_ID.DIZ", "An ARJ archive\r\n"}, {"DATA.BIN", kPayload}},
-                    {"An ARJ archive"}},
-        ArchiveCase{&kArj, "SDIARJ.ARJ", {{"DESC.SDI", "ARJ with DESC.SDI\r\n"}, {"DATA.BIN", kPayload}},
-                    {"ARJ with DESC.SDI"}}),
+        ArchiveCase{&kTar, "UNIXY.TGZ", {{"file_id.diz", "A gzipped tar\n"}, {"data.bin", kPayload}},
+                    {"A gzipped tar"}}),
     [](const ::testing::TestParamInfo<ArchiveCase>& info) {
       std::string name = info.param.name;
       for (char& ch : name)
         if (ch == '.') ch = '_';
       return name;
     });
+
+// The archive reader knows no ARJ: such an upload is no archive to it and
+// waits for its line, counted, as any file without a description.
+TEST_F(DizImport, AnArjUploadWaitsForItsLine) {
+  if (!pack(kArj, "OLDIE.ARJ", {{"FILE_ID.DIZ", "An ARJ archive\r\n"}, {"DATA.BIN", kPayload}}))
+    GTEST_SKIP() << "arj is not installed";
+  test::RunResult run = board.run("announce");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("1 new file waits for a description: UPLOADS (1).\n"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("OLDIE.ARJ"), std::string::npos) << run.output;
+  EXPECT_FALSE(test::exists(board.dir / "files/up/FILES.BBS"));
+  EXPECT_TRUE(messages().empty());
+}
 
 TEST_F(DizImport, AFileInsideTheSettleTimeWaitsForALaterRun) {
   if (!pack(kZip, "FRESH.ZIP", {{"FILE_ID.DIZ", "Still arriving\r\n"}})) GTEST_SKIP() << "zip is not installed";
