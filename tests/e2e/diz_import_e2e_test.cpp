@@ -271,7 +271,9 @@ TEST_F(DizImport, FilesWithoutADescriptionWaitAndHostileArchivesChangeNothing) {
   EXPECT_EQ(run.output.find("PLAIN.TXT"), std::string::npos) << run.output;
   for (const std::string name : {"TRUNC.ZIP", "BOMB.ZIP", "FAKE.ZIP"}) {
     const std::size_t first = run.output.find(name);
-    if (first != std::string::npos) EXPECT_EQ(run.output.find(name, first + 1), std::string::npos) << run.output;
+    if (first != std::string::npos) {
+      EXPECT_EQ(run.output.find(name, first + 1), std::string::npos) << run.output;
+    }
   }
   const bool told = run.output.find("no description could be read") != std::string::npos;
   EXPECT_EQ(run.status, told ? 1 : 0) << run.output;
