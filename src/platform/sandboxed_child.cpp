@@ -75,6 +75,7 @@ void loadTimeZoneForGood() {
 bool confineChild(int inputFd, int replyFd, pid_t parent, std::uint64_t addressSpace,
                   const SandboxLimits& limits) {
   if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) return false;
+  loadTimeZoneForGood();
   for (int sig : {SIGXCPU, SIGPIPE, SIGSYS, SIGSEGV, SIGBUS, SIGABRT}) ::signal(sig, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
@@ -90,7 +91,6 @@ bool confineChild(int inputFd, int replyFd, pid_t parent, std::uint64_t addressS
       !setLimit(RLIMIT_NOFILE, firstClosed, firstClosed) || !setLimit(RLIMIT_CORE, 0, 0)) {
     return false;
   }
-  loadTimeZoneForGood();
   if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
   return installSandboxFilter(kSanitized);
 }
