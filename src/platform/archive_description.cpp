@@ -108,6 +108,7 @@ ArchiveDescription readArchiveDescription(const std::string& hostPath,
   sandbox.wallTimeout = limits.wallTimeout;
   sandbox.replyCap = kHeaderSize + (limits.memberCap > kMaxReason ? limits.memberCap : kMaxReason);
   const std::size_t cap = limits.memberCap;
+  prepareDescriptionReading();
   const SandboxResult run = runSandboxed(
       archive.fd(), [cap](int input) { return encodeAnswer(readDescriptionMember(input, cap)); },
       sandbox);

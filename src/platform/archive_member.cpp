@@ -2,6 +2,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <iconv.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -167,13 +168,26 @@ la_int64_t seekSource(struct archive*, void* data, la_int64_t offset, int whence
 }
 
 MemberResult readOpened(struct archive* a, int opened, std::size_t cap) {
+  // Opening finds the archive's format. When no reader knows the bytes the
+  // library says so with EILSEQ (its own name for that number is private).
   MemberResult result = opened == ARCHIVE_OK ? findDescription(a, cap)
-                                             : libraryFailure(a, "the archive cannot be read");
+                        : archive_format(a) == 0 && archive_errno(a) == EILSEQ
+                            ? MemberResult{MemberOutcome::NotArchive, {}, {}}
+                            : libraryFailure(a, "the archive cannot be read");
   archive_read_free(a);
   return result;
 }
 
 }  // namespace
+
+void prepareDescriptionReading() {
+  // The first converter opened reads the table. The formats' names are
+  // UTF-8 (built into the C library) or UTF-16 (7z, RAR, Joliet), whose
+  // module is loaded here and stays loaded while this converter is open:
+  // it is kept for the life of the process.
+  static const iconv_t keptOpen = ::iconv_open("UTF-8", "UTF-16LE");
+  (void)keptOpen;
+}
 
 int descriptionMemberRank(const char* pathname) {
   std::string_view name(pathname);

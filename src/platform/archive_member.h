@@ -23,6 +23,12 @@ struct MemberResult {
   std::string why;
 };
 
+// Loads, in the calling process, what the library later takes from the file
+// system when it converts member names (the C library's table of character
+// set converters), so that a child forked afterwards needs no file for it.
+// Call before forking the child that reads; once per process is enough.
+void prepareDescriptionReading();
+
 // Which name a member must have: FILE_ID.DIZ or DESC.SDI without regard to
 // case, with nothing before it but an optional "./" (no directory, no "..",
 // no leading "/"). Returns 1 for FILE_ID.DIZ, 2 for DESC.SDI, 0 otherwise.

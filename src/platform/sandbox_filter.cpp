@@ -91,6 +91,9 @@ std::vector<Rule> admittedCalls(bool standardErrorToo) {
       {SYS_mremap},
       {SYS_madvise},
       {SYS_rt_sigreturn},
+      // Wakes the waiters of a one-time initialisation (the C++ runtime's,
+      // on the first exception); no other process shares the child's memory.
+      {SYS_futex},
       {SYS_exit},
       {SYS_exit_group},
   };

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <new>
 #include <thread>
 
@@ -60,12 +61,21 @@ bool setLimit(int resource, rlim_t soft, rlim_t hard) {
   return ::setrlimit(resource, &limit) == 0;
 }
 
+// The C library's local-time functions look at the zone file again on every
+// call while TZ is unset (a stat, which the filter refuses): the zone is
+// loaded now, and named in TZ, so that they keep the one they have.
+void loadTimeZoneForGood() {
+  if (!std::getenv("TZ")) ::setenv("TZ", ":/etc/localtime", 1);
+  ::tzset();
+}
+
 // Everything before the work, in the child. The input goes to descriptor 0
 // and the reply pipe to 1; every other descriptor is closed (a sanitizer
 // keeps 2 for its report).
 bool confineChild(int inputFd, int replyFd, pid_t parent, std::uint64_t addressSpace,
                   const SandboxLimits& limits) {
   if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) return false;
+  loadTimeZoneForGood();
   for (int sig : {SIGXCPU, SIGPIPE, SIGSYS, SIGSEGV, SIGBUS, SIGABRT}) ::signal(sig, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
