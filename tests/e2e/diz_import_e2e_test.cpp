@@ -76,7 +76,8 @@ class DizImport : public ::testing::Test {
   // dated an hour ago; false when the archiver is missing.
   bool pack(const Archiver& archiver, const std::string& name, const std::map<std::string, std::string>& members,
             const std::string& area = "up") {
-    const std::string tool = toolPath(archiver.tool);
+    // 7-Zip is 7zz in Debian's 7zip, 7z in p7zip.
+    const std::string tool = archiver.tool == "7zz" && toolPath("7zz").empty() ? toolPath("7z") : toolPath(archiver.tool);
     if (tool.empty()) return false;
     test::TempDir source;
     std::vector<std::string> names;
