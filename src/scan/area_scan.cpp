@@ -96,7 +96,12 @@ class AreaScan {
     if (announcing() && isKnown(found, record)) return Status::ok();
     if (!filesBbs_.loaded()) {
       Status read = filesBbs_.read(areaFilesList(area_, config_.loradir));
-      if (read.code() == kErrFilesBbsMissing) reportError(read);  // the table stays empty
+      // The table stays empty. Taking descriptions from the files, the scan
+      // creates FILES.BBS with the first one; files still without one are
+      // counted at the end of the run.
+      if (read.code() == kErrFilesBbsMissing) {
+        if (!descriptions_) reportError(read);
+      }
       else if (!read) return read;
     }
     std::optional<std::size_t> lineIndex = filesBbs_.descriptionLine(found.name);

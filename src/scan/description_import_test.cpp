@@ -170,6 +170,8 @@ TEST_F(ImportingScan, AFileInsideTheSettleTimeIsNeitherReadNorTaken) {
   EXPECT_TRUE(reads_.empty());
   EXPECT_TRUE(newFiles_.taken.empty());
   EXPECT_FALSE(test::exists(dir_ / "files/FILES.BBS"));
+  // A missing FILES.BBS is made with the first description: not a failure.
+  EXPECT_EQ(out.console, "\xFE UTILS        ... 0 Files announced (total 1 File in this area).\n");
   EXPECT_EQ(run.waitingLine(), "1 new file waits for a description: UTILS (1).\n");
 }
 

@@ -5,6 +5,7 @@
 #include "platform/appended_list_file.h"
 #include "platform/ascii_case.h"
 #include "platform/system_error.h"
+#include "scan/archive_description_text.h"
 #include "scan/files_bbs.h"
 #include "scan/list_entry.h"
 
@@ -29,6 +30,7 @@ std::vector<std::string> filesBbsDescriptionLines(std::string_view name, const s
   for (std::size_t i = 1; i < first.size(); ++i) out.push_back(" |" + first[i]);
   for (std::size_t i = 1; i < lines.size(); ++i)
     for (const std::string& piece : continuationPieces(lines[i], counterWidth)) out.push_back(" |" + piece);
+  if (out.size() > kMaxDescriptionLines) out.resize(kMaxDescriptionLines);
   return out;
 }
 

@@ -23,7 +23,8 @@
 namespace heraldo {
 
 // The FILES.BBS lines (without line ends) for `name` with the description
-// `lines` (at least one; none of them holding a line end).
+// `lines` (at least one; none of them holding a line end): at most
+// kMaxDescriptionLines, however many the wrapping makes.
 std::vector<std::string> filesBbsDescriptionLines(std::string_view name, const std::vector<std::string>& lines,
                                                   unsigned counterWidth);
 

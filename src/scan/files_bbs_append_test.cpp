@@ -70,6 +70,13 @@ TEST(FilesBbsAppend, LongLinesAreWrappedAsTheListsWrapDescriptions) {
   for (const auto& c : cases) EXPECT_EQ(filesBbsDescriptionLines("x.zip", c.description, c.counterWidth), c.lines);
 }
 
+TEST(FilesBbsAppend, WrappingNeverMakesMoreThanTwentyLines) {
+  const std::vector<std::string> lines = filesBbsDescriptionLines("x.zip", {std::string(5000, 'w'), "last"}, 0);
+  ASSERT_EQ(lines.size(), 20u);
+  EXPECT_EQ(lines[0], "x.zip " + std::string(50, 'w'));
+  EXPECT_EQ(lines[19], " |" + std::string(50, 'w'));
+}
+
 TEST(FilesBbsAppend, OnlyNamesThatStandFirstOnTheirLineFit) {
   EXPECT_TRUE(nameFitsFilesBbs("file.zip"));
   EXPECT_TRUE(nameFitsFilesBbs("A-LONG-NAME_1.7z"));

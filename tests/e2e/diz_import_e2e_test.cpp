@@ -15,12 +15,14 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "msgbase/area_reader.h"
+#include "platform/ascii_case.h"
 #include "test_board.h"
 #include "test_messages.h"
 #include "test_support.h"
@@ -146,7 +148,7 @@ TEST_P(DizArchives, AnUploadGetsItsLineIsAnnouncedOnceAndNotAgain) {
 
   std::string entry = c.lines[0] + "\r";
   for (std::size_t i = 1; i < c.lines.size(); ++i) entry += kIndent + c.lines[i] + "\r";
-  EXPECT_EQ(occurrences(c.name), 1);
+  EXPECT_EQ(occurrences(upperCase(c.name)), 1);  // the lists show names in upper case
   EXPECT_EQ(occurrences(entry), 1) << (messages().empty() ? "" : messages()[0].text);
 
   test::RunResult second = board.run("announce");
@@ -246,8 +248,12 @@ TEST_F(DizImport, TheLinesGoInTheFilesLineEndsAfterItsLastLine) {
 TEST_F(DizImport, FilesWithoutADescriptionWaitAndHostileArchivesChangeNothing) {
   if (!pack(kZip, "GOOD.ZIP", {{"FILE_ID.DIZ", "Good one\r\n"}})) GTEST_SKIP() << "zip is not installed";
   board.file("up/PLAIN.TXT", 5000);
-  // A zip cut short inside its description member.
-  ASSERT_TRUE(pack(kZip, "TRUNC.ZIP", {{"FILE_ID.DIZ", std::string(20000, 'd') + "\r\n"}}));
+  // A zip cut short inside its description member (text that does not
+  // compress, so that the cut falls inside it).
+  std::mt19937 random(22);
+  std::string noise;
+  for (int i = 0; i < 20000; ++i) noise += static_cast<char>('!' + random() % 90);
+  ASSERT_TRUE(pack(kZip, "TRUNC.ZIP", {{"FILE_ID.DIZ", noise}}));
   const std::string truncated = test::readFile(board.dir / "files/up/TRUNC.ZIP").substr(0, 300);
   test::writeFile(board.dir / "files/up/TRUNC.ZIP", truncated);
   // A description member that inflates to 100 MB.
@@ -276,8 +282,15 @@ TEST_F(DizImport, FilesWithoutADescriptionWaitAndHostileArchivesChangeNothing) {
       EXPECT_EQ(run.output.find(name, first + 1), std::string::npos) << run.output;
     }
   }
-  const bool told = run.output.find("no description could be read") != std::string::npos;
-  EXPECT_EQ(run.status, told ? 1 : 0) << run.output;
+  // Each hostile archive is named with its reason; the plain file is not.
+  for (const std::string name : {"TRUNC.ZIP", "BOMB.ZIP", "FAKE.ZIP"})
+    EXPECT_NE(run.output.find(name + ": no description could be read from the archive ("), std::string::npos)
+        << name << run.output;
+  EXPECT_NE(run.output.find("BOMB.ZIP: no description could be read from the archive (the description is longer "
+                            "than 64 KiB)"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.status, 1) << run.output;
 
   EXPECT_EQ(filesBbs(), "GOOD.ZIP Good one\r\n");
   EXPECT_EQ(areaFiles(), before);
