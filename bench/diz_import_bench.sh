@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Benchmark of descriptions taken from archives (DizImport):
-#   1. UPLOADS new uploads without a FILES.BBS line in one area, each a zip
-#      holding a FILE_ID.DIZ: one announce describes and announces them all;
+#   1. UPLOADS new uploads without a FILES.BBS line in 10 areas, each a zip
+#      holding a FILE_ID.DIZ of 1 to 8 lines (a FILES.BBS holds at most 1999
+#      lines): one announce describes and announces them all;
 #      time per file and peak memory (heraldo and the archive readers it
 #      starts, as GNU time sees them).
 #   2. announce with nothing new on a board of AREAS x FILES files, with and
@@ -44,19 +45,25 @@ announced() { grep -a -o '[0-9]* Files\? announced' out.txt | awk '{ n += $1 } E
 
 # --- 1. uploads described from their archives ------------------------------
 board="$work/uploads"
-mkdir -p "$board/lora" "$board/fb" "$board/msg" "$board/files/up"
-python3 - "$board" <<'PY'
+upload_areas=10
+mkdir -p "$board/lora" "$board/fb" "$board/msg"
+for a in $(seq $upload_areas); do mkdir -p "$board/files/up$a"; done
+python3 - "$board" "$upload_areas" <<'PY'
 import struct, sys
-board = sys.argv[1]
-record = bytearray(640)
-record[0:12] = b"Uploads area"
-struct.pack_into("<h", record, 70, 1)
-path = (board + "/files/up/").encode()
-record[112:112 + len(path)] = path
-struct.pack_into("<h", record, 203, 1)
-record[210] = 64
-record[235:242] = b"UPLOADS"
-open(board + "/lora/SYSFILE.DAT", "wb").write(bytes(record))
+board, areas = sys.argv[1], int(sys.argv[2])
+records = b""
+for n in range(1, areas + 1):
+    record = bytearray(640)
+    record[0:12] = b"Uploads area"
+    struct.pack_into("<h", record, 70, n)
+    path = (board + "/files/up%d/" % n).encode()
+    record[112:112 + len(path)] = path
+    struct.pack_into("<h", record, 203, 1)
+    record[210] = 64
+    tag = b"UPLOADS%d" % n
+    record[235:235 + len(tag)] = tag
+    records += bytes(record)
+open(board + "/lora/SYSFILE.DAT", "wb").write(records)
 open(board + "/HERALDO.CFG", "w").write(
     "Address 2:245/100\nSysop Bench Sysop\nTo All\nOrigin The Benchmark BBS\n"
     "LoraDir lora\nFilebaseDir fb\nArea msg\nDizImport\nSubject New files\nGroup 1\n")
@@ -64,14 +71,14 @@ PY
 cd "$board"
 "$heraldo" init > /dev/null
 t0=$(now)
-python3 - "$board/files/up" "$uploads" <<'PY'
+python3 - "$board/files" "$uploads" "$upload_areas" <<'PY'
 import os, random, sys, time, zipfile
-directory, count = sys.argv[1], int(sys.argv[2])
+files, count, areas = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 rng = random.Random(1994)
 words = "utility archive game shareware update driver editor viewer packer tool pack docs".split()
 past = time.time() - 3600
 for i in range(count):
-    path = os.path.join(directory, "UP%05d.ZIP" % i)
+    path = os.path.join(files, "up%d" % (1 + i % areas), "UP%05d.ZIP" % i)
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
         lines = [" ".join(rng.choice(words) for _ in range(6)) for _ in range(rng.randint(1, 8))]
         z.writestr("FILE_ID.DIZ", "\r\n".join(lines) + "\r\n")
@@ -79,10 +86,12 @@ for i in range(count):
     os.utime(path, (past, past))
 PY
 t1=$(now)
-echo "uploads: $uploads zips with a FILE_ID.DIZ in one area, no FILES.BBS (made in $(ms "$t0" "$t1") ms)"
+echo "uploads: $uploads zips with a FILE_ID.DIZ in $upload_areas areas, no FILES.BBS (made in $(ms "$t0" "$t1") ms)"
 read -r wall cpu rss <<< "$(timed "$heraldo" announce)"
-[ "$(announced)" = "$uploads" ] || { echo "announced $(announced) of $uploads uploads"; tail -5 out.txt; exit 1; }
-described=$(grep -c '^UP[0-9]*\.ZIP ' files/up/FILES.BBS)
+[ "$(announced)" = "$uploads" ] || {
+  echo "announced $(announced) of $uploads uploads; the run's other lines:"
+  grep -a -v '^.UP\|^$' out.txt | cut -c1-200 | head -20; exit 1; }
+described=$(cat files/up*/FILES.BBS | grep -c '^UP[0-9]*\.ZIP ')
 [ "$described" = "$uploads" ] || { echo "FILES.BBS describes $described of $uploads uploads"; exit 1; }
 printf 'announce, %d described: %s s wall, %s s cpu, %.1f ms per file, peak memory %s\n' \
   "$uploads" "$wall" "$cpu" "$(awk -v w="$wall" -v n="$uploads" 'BEGIN { print w * 1000 / n }')" "$(mb "$rss")"
