@@ -187,6 +187,8 @@ void prepareDescriptionReading() {
   // it is kept for the life of the process.
   static const iconv_t keptOpen = ::iconv_open("UTF-8", "UTF-16LE");
   (void)keptOpen;
+  // Found once here rather than in every child.
+  builtInFilters();
 }
 
 int descriptionMemberRank(const char* pathname) {
