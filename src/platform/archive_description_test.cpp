@@ -228,7 +228,7 @@ TEST(ReadArchiveDescription, HostileArchivesGiveNoDescriptionAndWriteNothing) {
                             dir / "src"));
     std::filesystem::remove_all(dir / "src");
     cases.push_back({"encrypted.7z", "failed: the description is encrypted"});
-    cases.push_back({"hidden.7z", ""});
+    cases.push_back({"hidden.7z", "failed: the archive is encrypted"});
   }
 
   const std::vector<std::string> before = test::listDir(dir.path());

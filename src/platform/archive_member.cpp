@@ -58,6 +58,20 @@ const std::vector<SupportCall>& builtInFilters() {
   return filters;
 }
 
+// A character set converter open until the process ends.
+class KeptConverter {
+ public:
+  KeptConverter(const char* to, const char* from) : converter_(::iconv_open(to, from)) {}
+  ~KeptConverter() {
+    if (converter_ != reinterpret_cast<iconv_t>(-1)) ::iconv_close(converter_);
+  }
+  KeptConverter(const KeptConverter&) = delete;
+  KeptConverter& operator=(const KeptConverter&) = delete;
+
+ private:
+  iconv_t converter_;
+};
+
 // An archive object that reads the formats above; null when out of memory.
 struct archive* newReader() {
   struct archive* a = archive_read_new();
@@ -121,6 +135,7 @@ MemberResult findDescription(struct archive* a, std::size_t cap) {
     if (status == ARCHIVE_RETRY && ++retries < 16) continue;
     if (status < ARCHIVE_WARN) {
       if (members == 0 && archive_format(a) == 0) return {MemberOutcome::NotArchive, {}, {}};
+      if (archive_read_has_encrypted_entries(a) > 0) return failed("the archive is encrypted");
       return libraryFailure(a, "the archive is damaged");
     }
     const char* name = archive_entry_pathname(entry);
@@ -185,8 +200,9 @@ void prepareDescriptionReading() {
   // UTF-8 (built into the C library) or UTF-16 (7z, RAR, Joliet), whose
   // module is loaded here and stays loaded while this converter is open:
   // it is kept for the life of the process.
-  static const iconv_t keptOpen = ::iconv_open("UTF-8", "UTF-16LE");
-  (void)keptOpen;
+  static const KeptConverter utf16("UTF-8", "UTF-16LE");
+  // Found once here rather than in every child.
+  builtInFilters();
 }
 
 int descriptionMemberRank(const char* pathname) {

@@ -75,10 +75,10 @@ void appendRule(std::vector<sock_filter>& program, const Rule& rule) {
   program.insert(program.end(), body.begin(), body.end());
 }
 
-std::vector<Rule> admittedCalls(bool standardErrorToo) {
+std::vector<Rule> admittedCalls(bool sanitizerRuntime) {
   std::vector<std::uint32_t> replies = {1};
-  if (standardErrorToo) replies.push_back(2);
-  return {
+  if (sanitizerRuntime) replies.push_back(2);
+  std::vector<Rule> rules = {
       {SYS_read, 0, {0}},
       {SYS_pread64, 0, {0}},
       {SYS_lseek, 0, {0}},
@@ -97,11 +97,13 @@ std::vector<Rule> admittedCalls(bool standardErrorToo) {
       {SYS_exit},
       {SYS_exit_group},
   };
+  if (sanitizerRuntime) rules.push_back({SYS_sigaltstack});
+  return rules;
 }
 
 }  // namespace
 
-bool installSandboxFilter(bool standardErrorToo) {
+bool installSandboxFilter(bool sanitizerRuntime) {
   std::vector<sock_filter> program;
   program.push_back(statement(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)));
   program.push_back(jump(BPF_JMP | BPF_JEQ | BPF_K, HERALDO_AUDIT_ARCH, 1, 0));
@@ -109,7 +111,7 @@ bool installSandboxFilter(bool standardErrorToo) {
   program.push_back(statement(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)));
   program.push_back(jump(BPF_JMP | BPF_JGE | BPF_K, HERALDO_SYSCALL_NUMBER_LIMIT, 0, 1));
   program.push_back(statement(BPF_RET | BPF_K, kKill));
-  for (const Rule& rule : admittedCalls(standardErrorToo)) appendRule(program, rule);
+  for (const Rule& rule : admittedCalls(sanitizerRuntime)) appendRule(program, rule);
   program.push_back(statement(BPF_RET | BPF_K, kKill));
   sock_fprog fprog{static_cast<unsigned short>(program.size()), program.data()};
   return ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &fprog, 0, 0) == 0;

@@ -7,9 +7,10 @@
 namespace heraldo {
 
 // Installs the filter on the calling process for good; it needs no
-// privilege once PR_SET_NO_NEW_PRIVS is set. `standardErrorToo` also lets
-// the process write to descriptor 2 (a sanitizer's report). False when the
-// kernel refused it, with errno set.
-bool installSandboxFilter(bool standardErrorToo);
+// privilege once PR_SET_NO_NEW_PRIVS is set. `sanitizerRuntime` also admits
+// what a sanitizer's runtime needs: writing its report to descriptor 2, and
+// the signal stack it looks at when the process ends. False when the kernel
+// refused the filter, with errno set.
+bool installSandboxFilter(bool sanitizerRuntime);
 
 }  // namespace heraldo

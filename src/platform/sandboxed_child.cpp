@@ -63,7 +63,8 @@ bool setLimit(int resource, rlim_t soft, rlim_t hard) {
 
 // The C library's local-time functions look at the zone file again on every
 // call while TZ is unset (a stat, which the filter refuses): the zone is
-// loaded now, and named in TZ, so that they keep the one they have.
+// loaded now, and named in TZ, so that they keep the one they have. (When
+// the parent has loaded the default zone, naming it here reads nothing.)
 void loadTimeZoneForGood() {
   if (!std::getenv("TZ")) ::setenv("TZ", ":/etc/localtime", 1);
   ::tzset();
@@ -192,6 +193,7 @@ SandboxResult runSandboxed(int inputDescriptor, const SandboxWork& work,
   }
   const std::uint64_t addressSpace = addressSpaceInUse() + limits.memoryBytes;
   const pid_t parent = ::getpid();
+  ::tzset();  // loaded once here, not again in every child
   const auto deadline = Clock::now() + limits.wallTimeout;
   const pid_t child = ::fork();
   if (child == 0) runChild(inputDescriptor, pipeFds[1], parent, addressSpace, work, limits);
