@@ -202,6 +202,54 @@ def base_seeds(heraldow):
         jam_seed("count_short_numbers_used_up", bytes(full), jam["jdt"], jam["jdx"])
 
 
+def crc16(data):
+    crc = 0
+    for b in data:
+        crc ^= b
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return crc
+
+
+def lha_stored(members, level):
+    """LHA with -lh0- (stored) members, level 0 or 1 headers (no LHA
+    creator is packaged for Debian)."""
+    out = b""
+    for name, data in members:
+        header = b"-lh0-" + struct.pack("<IIHHBBB", len(data), len(data), 0, 0x5A21, 0x20,
+                                        level, len(name)) + name + struct.pack("<H", crc16(data))
+        if level == 1:
+            header += b"M" + struct.pack("<H", 0)
+        out += bytes([len(header), sum(header) & 0xFF]) + header + data
+    return out + b"\0"
+
+
+def zip_stored(members):
+    import zlib
+    out, central = b"", b""
+    for name, data in members:
+        fields = struct.pack("<HHHHHIIIHH", 10, 0, 0, 0, 0x5A21, zlib.crc32(data), len(data),
+                             len(data), len(name), 0)
+        central += struct.pack("<IH", 0x02014B50, 20) + fields + \
+            struct.pack("<HHHII", 0, 0, 0, 0, len(out)) + name
+        out += struct.pack("<I", 0x04034B50) + fields + name + data
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(members), len(members), len(central),
+                      len(out), 0)
+    return out + central + end
+
+
+def archive_description_seeds():
+    """Archives made by hand; the ones made by zip, 7-Zip and tar are kept
+    as they are in the corpus (zip_deflate, seven_zip, tar_gz)."""
+    diz = b"\x1b[1;33m\xdb\xdb Tool v1.0\x1b[0m\r\n\tby someone   \r\n\r\n\x1a junk"
+    sdi = b"The SDI text\n"
+    seed("archive_description_text", "lha_level0", lha_stored([(b"A.EXE", b"MZ"), (b"FILE_ID.DIZ", diz)], 0))
+    seed("archive_description_text", "lha_level1", lha_stored([(b"file_id.diz", diz)], 1))
+    seed("archive_description_text", "zip_sdi_then_diz",
+         zip_stored([(b"DESC.SDI", sdi), (b"DIR/FILE_ID.DIZ", b"no"), (b"FILE_ID.DIZ", diz)]))
+    seed("archive_description_text", "plain_text", diz)
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make_seeds.py <heraldow>")
@@ -211,6 +259,7 @@ def main():
     list_entry_seeds()
     snapshot_seeds()
     handoff_seeds()
+    archive_description_seeds()
     base_seeds(os.path.abspath(sys.argv[1]))
 
 

@@ -2,6 +2,7 @@
 
 #include "areas/area_selection.h"
 #include "config/lost_targets.h"
+#include "platform/console.h"
 #include "scan/area_scan.h"
 
 namespace heraldo {
@@ -10,7 +11,10 @@ AnnounceCommand::AnnounceCommand(const Settings& settings, AnnounceHost host)
     : settings_(settings),
       run_(settings, std::move(host)),
       delivery_(settings, run_.host().heraldowPath, run_.host().patience),
-      tempInf_(settings.config.filebasedir + "TEMP.INF") {}
+      tempInf_(settings.config.filebasedir + "TEMP.INF") {
+  if (settings.config.dizImport)
+    descriptions_.emplace(settings.config.dizSettleMinutes, run_.host().clock, run_.host().archiveText);
+}
 
 std::span<const GroupConfig> AnnounceCommand::passes() const { return configuredGroups(settings_); }
 
@@ -32,7 +36,7 @@ Status AnnounceCommand::beginPass(const GroupConfig&) {
 Status AnnounceCommand::takeArea(const GroupConfig& group, const AreaRecord& area) {
   if (!takesPartByMedium(area, RunMode::Announce, settings_.config)) return Status::ok();
   if (!group.announce || !groupAdmits(group, area)) return Status::ok();
-  AreaScanResult scan = scanArea(area, settings_.config, AnnounceScanTarget{tempInf_.writer(), run_});
+  AreaScanResult scan = scanArea(area, settings_.config, AnnounceScanTarget{tempInf_.writer(), run_, descriptions_ ? &*descriptions_ : nullptr});
   newFiles_ += scan.written;
   sizeKb_ += scan.sizeKb;
   return scan.status;
@@ -45,9 +49,11 @@ Status AnnounceCommand::endPass(const GroupConfig& group) {
 }
 
 Result<int> AnnounceCommand::finish() {
+  if (descriptions_) printToConsole(descriptions_->waitingLine());
   if (Status status = run_.commit(); !status) return status;
   if (run_.committedItem()) delivery_.deliverCommitted(*run_.committedItem());
-  return delivery_.finish();
+  const int delivered = delivery_.finish();
+  return descriptions_ && descriptions_->anyFailed() ? 1 : delivered;
 }
 
 }  // namespace heraldo

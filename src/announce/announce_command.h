@@ -4,6 +4,8 @@
 // scanning its areas for files the snapshots do not know; each group's new
 // files become its messages in the run's queue item, which is committed and
 // delivered at the end (announcement_queue.h, queue_delivery.h).
+#include <optional>
+
 #include "announce/announce_run.h"
 #include "announce/queue_delivery.h"
 #include "areas/command_run.h"
@@ -25,7 +27,9 @@ class AnnounceCommand final : public CommandRun {
   Status takeArea(const GroupConfig& group, const AreaRecord& area) override;
   // A group with new files gets its messages, from the closed TEMP.INF.
   Status endPass(const GroupConfig& group) override;
-  // Commits the run's item, delivers it and tells the tosser.
+  // Says how many new files wait for a description (DizImport), commits
+  // the run's item, delivers it and tells the tosser. A file whose
+  // description could not be read or written ends the run with status 1.
   Result<int> finish() override;
 
  private:
@@ -33,6 +37,7 @@ class AnnounceCommand final : public CommandRun {
   AnnounceRun run_;
   QueueDelivery delivery_;
   SectionFileWriter tempInf_;
+  std::optional<DescriptionImport> descriptions_;  // with DizImport only
   std::uint32_t newFiles_ = 0;  // of the group pass
   std::uint32_t sizeKb_ = 0;
 };

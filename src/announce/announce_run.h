@@ -13,15 +13,18 @@
 #include "platform/clock.h"
 #include "config/config.h"
 #include "config/errors.h"
+#include "scan/description_import.h"
 #include "scan/new_file_sink.h"
 
 namespace heraldo {
 
 // What an announce run takes from its surroundings. A run uses the local
-// clock, a MSGID seed that differs between runs and processes, and the
-// heraldow found beside heraldo or on PATH; tests put fixed ones in.
+// clock, a MSGID seed that differs between runs and processes, the
+// heraldow found beside heraldo or on PATH, and the archive reader for
+// DizImport; tests put fixed ones in.
 struct AnnounceHost {
   std::function<LocalDateTime()> clock = localNow;
+  ArchiveTextSource archiveText = archiveTextOf;
   std::uint64_t serialSeed = entropySeed();
   std::string heraldowPath;  // empty: heraldow beside heraldo, then on PATH
   DeliveryPatience patience;

@@ -5,8 +5,10 @@
 #include "areas/area_selection.h"
 #include "areas/area_source.h"
 #include "config/lost_targets.h"
+#include "formats/area_directory.h"
 #include "platform/entry_kind.h"
 #include "platform/host_path.h"
+#include "platform/regular_file_reader.h"
 
 namespace heraldo {
 namespace {
@@ -32,6 +34,17 @@ std::string shown(const std::string& path) {
 }
 
 EntryKind kindOf(const std::string& path) { return entryKind(shown(path)); }
+
+// Whether a readable file holds the byte 0x1A (Ctrl-Z), where readers of
+// the board's text files stop.
+bool holdsEndMark(const std::string& path) {
+  RegularFileReader file;
+  if (!file.open(path)) return false;
+  char block[65536];
+  for (std::ptrdiff_t got; (got = file.read(block, sizeof block)) > 0;)
+    if (std::string_view(block, static_cast<std::size_t>(got)).find('\x1A') != std::string_view::npos) return true;
+  return false;
+}
 
 class Checker {
  public:
@@ -130,7 +143,10 @@ class Checker {
         groupTakesOne[static_cast<std::size_t>(g)] = true;
         checks_.groups[static_cast<std::size_t>(g)].areas.push_back(name);
       }
-      if (taken) continue;
+      if (taken) {
+        if (c.dizImport && announced(area)) describedFilesList(area, name);
+        continue;
+      }
       if (c.maximusMode && area.groupNumber == 0)
         problem("Area " + name + " has no group letter in its access (as in Normal/A): no group takes it.");
       else
@@ -145,6 +161,31 @@ class Checker {
               ") takes no area.");
     }
     return Status::ok();
+  }
+
+  // Whether an announce run scans the area: a group that announces takes
+  // it, and it is no CD-ROM area.
+  bool announced(const AreaRecord& area) const {
+    if (!takesPartByMedium(area, RunMode::Announce, settings_.config)) return false;
+    for (int g = 0; g < settings_.groupCount; ++g) {
+      const GroupConfig& group = settings_.groups[static_cast<std::size_t>(g)];
+      if (group.announce && groupAdmits(group, area)) return true;
+    }
+    return false;
+  }
+
+  // With DizImport, announce appends descriptions to the area's FILES.BBS
+  // (creating it when missing): it must be a regular file, or be possible
+  // to create, and no end mark may hide what is appended.
+  void describedFilesList(const AreaRecord& area, const std::string& name) {
+    const std::string path = areaFilesList(area, settings_.config.loradir);
+    const std::string what = "DizImport: FILES.BBS of area " + name;
+    const EntryKind kind = kindOf(path);
+    if (kind == EntryKind::Missing) writtenFile(what, path);
+    else if (kind != EntryKind::Regular) textFile(what, path);
+    else if (holdsEndMark(path))
+      problem(what + " " + shown(path) +
+              " holds an end-of-file mark (Ctrl-Z): descriptions appended after it would not be read.");
   }
 
   Result<SettingChecks> run() {

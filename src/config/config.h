@@ -65,6 +65,10 @@ struct Config {
   std::string chrs;           // "CP437 2": character set and level; empty: no CHRS line
   bool quiet = false;         // a run that did nothing and met nothing prints nothing
   bool consoleUtf8 = false;   // console text in UTF-8 rather than code page 437
+  // announce takes the description of a new file without a FILES.BBS line
+  // from its archive (FILE_ID.DIZ, DESC.SDI) and appends it to FILES.BBS.
+  bool dizImport = false;
+  std::uint16_t dizSettleMinutes = 5;  // a file changed more recently may still be arriving
 };
 
 struct GroupConfig {
@@ -115,5 +119,7 @@ inline constexpr std::size_t kTagWidth = 79;
 inline constexpr std::uint16_t kMaxFeedLength = 1000;
 // A character set identifier (FTS-5003): at most 8 characters.
 inline constexpr std::size_t kCharsetWidth = 8;
+// DizSettle: 0 minutes (no wait) to one day.
+inline constexpr std::uint16_t kMaxDizSettleMinutes = 1440;
 
 }  // namespace heraldo

@@ -134,10 +134,10 @@ constexpr std::string_view kKeywords[] = {
     "address", "aka", "tag", "echotosslog", "semaphore", "chrs", "newfilesdays", "space", "loradir",
     "maxdir", "filebasedir", "sysop", "to", "origin", "alllistname", "newlistname", "alllistheader",
     "alllistfooter", "newlistheader", "newlistfooter", "resultfile", "htmllistname", "jsonlistname",
-    "feedname", "feedlength",
+    "feedname", "feedlength", "webbaseurl", "webareaurl", "htmlareapages", "consolecharset", "quiet",
     "resultappend", "forcemulti", "forceheaderleft", "maketoplist", "makeareastat", "cdfilelist",
     "nocounter", "area", "subject", "group", "announceto", "grouplistname", "header", "footer",
-    "minlevel", "maxlevel", "nolist", "noannounce"};
+    "minlevel", "maxlevel", "nolist", "noannounce", "dizimport", "dizsettle"};
 
 bool beginsWithKeyword(std::string_view lower) {
   return std::any_of(std::begin(kKeywords), std::end(kKeywords),
@@ -299,6 +299,22 @@ class ConfigParser {
     return kErrNone;
   }
 
+  // "DizSettle <minutes>": a whole number from 0 to kMaxDizSettleMinutes.
+  // Anything else is refused by name: a wait read as another number would
+  // describe files that are still arriving, or never describe any.
+  ErrorCode dizSettleSetting(const std::string& line) {
+    auto arg = textArgument(line);
+    const std::string value = arg ? firstWord(*arg) : std::string();
+    const bool digits = !value.empty() && value.size() <= 5 &&
+                        value.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || std::stoul(value) > kMaxDizSettleMinutes) {
+      refusedValue_ = value;
+      return kErrDizSettleArg;
+    }
+    c_.dizSettleMinutes = static_cast<std::uint16_t>(std::stoul(value));
+    return kErrNone;
+  }
+
  public:
   // The value a refusal names (empty for the others).
   const std::string& refusedValue() const { return refusedValue_; }
@@ -349,6 +365,7 @@ ErrorCode ConfigParser::line(const std::string& line, const std::string& lower) 
       {"nocounter", &Config::counter, false},
       {"quiet", &Config::quiet, true},
       {"htmlareapages", &Config::htmlAreaPages, true},
+      {"dizimport", &Config::dizImport, true},
   };
 
   if (lower.starts_with("address")) {
@@ -378,6 +395,7 @@ ErrorCode ConfigParser::line(const std::string& line, const std::string& lower) 
   if (lower.starts_with("webbaseurl")) return webBaseUrlSetting(line);
   if (lower.starts_with("webareaurl")) return webAreaUrlSetting(line);
   if (lower.starts_with("feedlength")) return feedLengthSetting(line);
+  if (lower.starts_with("dizsettle")) return dizSettleSetting(line);
   if (lower.starts_with("newfilesdays")) {
     auto n = parseByteNumber(line);
     if (!n) return kErrNewFilesDays;

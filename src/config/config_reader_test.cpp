@@ -200,6 +200,46 @@ TEST(ConfigReader, AnUnknownConsoleCharsetIsRefusedByName) {
   }
 }
 
+TEST(ConfigReader, DizImportAndDizSettle) {
+  struct Case {
+    std::string lines;
+    bool import;
+    unsigned settle;
+  };
+  const Case cases[] = {
+      {"", false, 5},
+      {"DizImport\n", true, 5},
+      {"DIZIMPORT\nDizSettle 0\n", true, 0},
+      {"dizsettle 1440\n", false, 1440},
+      {"DizSettle 30 ; half an hour\nDizSettle 12\n", false, 12},
+      {"DizSettle 007\n", false, 7},
+  };
+  for (const Case& c : cases) {
+    ReadResult r = read(kMinimal + c.lines);
+    EXPECT_EQ(r.code, kErrNone) << c.lines;
+    EXPECT_EQ(r.settings.config.dizImport, c.import) << c.lines;
+    EXPECT_EQ(r.settings.config.dizSettleMinutes, c.settle) << c.lines;
+  }
+}
+
+TEST(ConfigReader, ADizSettleThatIsNoMinuteCountIsRefusedByName) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"DizSettle", ""},          {"DizSettle 1441", "1441"}, {"DizSettle -1", "-1"},
+      {"DizSettle 5min", "5min"}, {"DizSettle five", "five"}, {"DizSettle 65541", "65541"},
+      {"DizSettle 99999999999999999999", "99999999999999999999"},
+  };
+  for (const auto& [line, named] : cases) {
+    test::TempDir dir;
+    test::writeFile(dir / "HERALDO.CFG", kMinimal + line + "\n");
+    Settings settings;
+    std::uint16_t lineNumber = 0;
+    Status status = readConfig(settings, lineNumber, dir / "HERALDO.CFG");
+    EXPECT_EQ(status.code(), kErrDizSettleArg) << line;
+    EXPECT_TRUE(isFatal(status)) << line;
+    EXPECT_EQ(status.message(), "DizSettle needs a number of minutes from 0 to 1440, not \"" + named + "\".\n");
+  }
+}
+
 TEST(ConfigReader, LongValuesAreCutToTheirFieldAndLongLinesReadWhole) {
   std::string longName(80, 'n');
   std::string longComment = "; " + std::string(400, 'c') + "\n";

@@ -55,6 +55,9 @@ enum ErrorCode : int {
   kErrWebAreaUrlArg = -92,        // 164: WebAreaUrl line %1 is no directory and http(s) address
   kErrFeedNameArg = -90,          // 166
   kErrFeedLengthArg = -89,        // 167: FeedLength value %1 is no number of entries it takes (empty: none given)
+  kErrDizSettleArg = -86,         // 170: DizSettle value %1 is no number of minutes in range (empty: none given)
+  kErrDescriptionUnread = -85,    // 171: archive %1 gave no description (%2: why)
+  kErrFilesBbsNotExtended = -84,  // 172: FILES.BBS %1 did not take the description of %2 (%3: why)
   kErrBothDAndF = -50,            // 206
   // Entries of our own (207-211): inputs that cannot be used as they are.
   // Their messages name the file ("%1").

@@ -10,10 +10,12 @@
 #include "config/errors.h"
 #include "config/text_input_errors.h"
 #include "platform/console.h"
+#include "platform/host_path.h"
 #include "platform/system_error.h"
 #include "scan/day_number.h"
 #include "scan/download_counter.h"
 #include "scan/files_bbs.h"
+#include "scan/files_bbs_append.h"
 #include "scan/list_entry.h"
 #include "platform/ascii_case.h"
 #include "scan/progress_line.h"
@@ -38,6 +40,7 @@ class AreaScan {
   AreaScan(const AreaRecord& area, const Config& config, const AnnounceScanTarget& target)
       : AreaScan(area, config, target.tempInf) {
     newFiles_ = &target.newFiles;
+    descriptions_ = target.descriptions;
   }
   AreaScan(const AreaRecord& area, const Config& config, const ListScanTarget& target)
       : AreaScan(area, config, target.tempInf) {
@@ -93,10 +96,20 @@ class AreaScan {
     if (announcing() && isKnown(found, record)) return Status::ok();
     if (!filesBbs_.loaded()) {
       Status read = filesBbs_.read(areaFilesList(area_, config_.loradir));
-      if (read.code() == kErrFilesBbsMissing) reportError(read);  // the table stays empty
+      // The table stays empty. Taking descriptions from the files, the scan
+      // creates FILES.BBS with the first one; files still without one are
+      // counted at the end of the run.
+      if (read.code() == kErrFilesBbsMissing) {
+        if (!descriptions_) reportError(read);
+      }
       else if (!read) return read;
     }
     std::optional<std::size_t> lineIndex = filesBbs_.descriptionLine(found.name);
+    if (!lineIndex && descriptions_) {
+      Result<std::optional<std::size_t>> imported = importDescription(found);
+      if (!imported) return imported.status();
+      lineIndex = *imported;
+    }
     if (!lineIndex) return Status::ok();
     if (announcing() && !newFiles_->take(area_.areaNumber, record)) return kErrSnapshotCreate;
     const std::string& line = filesBbs_.line(*lineIndex);
@@ -123,6 +136,45 @@ class AreaScan {
     if (recent) ntempInf_->write(listEntryText(file, false, description, counterWidth_, continuation));
     if (listed_) listFile(file, found.name, recent, description, continuation);
     return Status::ok();
+  }
+
+  // A new file without a line: its line from the file itself, once it has
+  // rested and when it holds a description. Otherwise it waits, counted.
+  Result<std::optional<std::size_t>> importDescription(const FoundFile& found) {
+    std::optional<std::size_t> line;
+    if (!descriptions_->firstTry(area_, found)) return line;  // an earlier pass tried it
+    if (descriptions_->settled(found)) {
+      Result<bool> described = describe(found);
+      if (!described) return described.status();
+      if (*described) line = filesBbs_.descriptionLine(found.name);
+    }
+    if (!line) descriptions_->waits(area_);
+    return line;
+  }
+
+  // Appends the file's description to FILES.BBS and reads the file again.
+  // False when the file gives none or FILES.BBS does not take it (told).
+  Result<bool> describe(const FoundFile& found) {
+    const std::string filePath = directory_ + found.name;
+    const std::string listPath = areaFilesList(area_, config_.loradir);
+    auto refused = [&](const Status& why) {
+      reportError(why);
+      descriptions_->failed();
+      return false;
+    };
+    const ArchiveText text = descriptions_->read(hostPath(filePath));
+    if (text.outcome == ArchiveText::Outcome::Failed) return refused(Status(kErrDescriptionUnread, filePath, text.why));
+    if (text.outcome != ArchiveText::Outcome::Found || text.lines.empty()) return false;
+    if (!nameFitsFilesBbs(found.name))
+      return refused(Status(kErrFilesBbsNotExtended, listPath, found.name,
+                            "a blank or control character in the name would end it on its line"));
+    Result<AppendOutcome> appended =
+        appendDescription(listPath, found.name, filesBbsDescriptionLines(found.name, text.lines, counterWidth_));
+    if (!appended) return refused(appended.status());
+    Status read = filesBbs_.read(listPath);
+    if (read.code() == kErrFilesBbsMissing) return refused(read);
+    if (!read) return read;
+    return true;
   }
 
   bool isKnown(const FoundFile& found, const SnapshotRecord& record) const {
@@ -153,6 +205,7 @@ class AreaScan {
   // Announce scans: where new files go. Filelist scans: NTEMP.INF and the
   // list date, the top downloads (listed groups only) and the web lists.
   NewFileSink* newFiles_ = nullptr;
+  DescriptionImport* descriptions_ = nullptr;
   TextWriter* ntempInf_ = nullptr;
   int today_ = 0;
   TopDownloadsTable* top_ = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/text_file.h"
 #include "config/config.h"
 #include "config/errors.h"
+#include "scan/description_import.h"
 #include "scan/listed_file_sink.h"
 #include "scan/new_file_sink.h"
 #include "scan/top_downloads.h"
@@ -19,9 +20,12 @@ namespace heraldo {
 
 // Where an announce scan puts what it finds: the entries of the files the
 // snapshot does not know into TEMP.INF, and the files themselves to the run.
+// With `descriptions` (DizImport), a new file without a FILES.BBS line may
+// get its line from the file itself first (description_import.h).
 struct AnnounceScanTarget {
   TextWriter& tempInf;
   NewFileSink& newFiles;
+  DescriptionImport* descriptions = nullptr;
 };
 
 // Where a filelist scan puts what it finds: every entry into TEMP.INF, the

@@ -77,6 +77,19 @@ std::vector<std::string> descriptionPieces(std::string_view description, unsigne
   return pieces;
 }
 
+std::vector<std::string> continuationPieces(std::string_view text, unsigned counterWidth) {
+  const std::size_t width = continuationWidth(counterWidth);
+  std::vector<std::string> pieces;
+  std::string_view rest = text;
+  while (rest.size() > width) {
+    const Cut cut = cutPiece(rest, width, counterWidth);
+    pieces.emplace_back(rest.substr(0, cut.pieceLength));
+    rest = withoutLeadingSpaces(rest.substr(cut.pieceLength));
+  }
+  if (!rest.empty() || pieces.empty()) pieces.emplace_back(rest);
+  return pieces;
+}
+
 std::string listEntryText(const EntryFile& file, bool newMarker, std::string_view description,
                           unsigned counterWidth, const std::vector<std::string_view>& continuation) {
   std::string name = file.name;

@@ -49,6 +49,11 @@ std::string dateText(std::uint16_t dosDate);
 // last rest is a piece too, unless nothing but spaces was left.
 std::vector<std::string> descriptionPieces(std::string_view description, unsigned counterWidth);
 
+// A text split into continuation pieces only: every piece of width 50 - w,
+// cut as the pieces after the first are. At least one piece (an empty text
+// gives one empty piece).
+std::vector<std::string> continuationPieces(std::string_view text, unsigned counterWidth);
+
 // All lines of one entry, each ending in '\n'.
 std::string listEntryText(const EntryFile& file, bool newMarker, std::string_view description,
                           unsigned counterWidth, const std::vector<std::string_view>& continuation);
