@@ -103,31 +103,7 @@ TEST(ReadArchiveDescription, ArjIsNoFormatTheLibraryReads) {
 // The reader's answer for `path`, or nothing when it did not come within
 // five seconds (the reader then hangs on it).
 std::optional<std::string> outcomeWithin5s(const std::string& path) {
-  int fds[2];
-  if (::pipe(fds) != 0) return std::nullopt;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(fds[0]);
-    const std::string text = outcomeText(readArchiveDescription(path));
-    (void)!::write(fds[1], text.data(), text.size());
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  int status = 0;
-  while (::waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-      ::close(fds[0]);
-      return std::nullopt;
-    }
-    ::usleep(5000);
-  }
-  char buffer[256];
-  const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-  ::close(fds[0]);
-  return std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+  return test::answerWithin(5, [&] { return outcomeText(readArchiveDescription(path)); });
 }
 
 TEST(ReadArchiveDescription, WhatIsNoRegularFileIsNoArchiveAndNeverWaitedOn) {

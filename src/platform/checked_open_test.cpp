@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -39,31 +40,14 @@ using std::chrono::milliseconds;
 // The open's error number (0: opened), or nothing when it did not return
 // within five seconds.
 std::optional<int> errorWithin5s(const std::function<int()>& open) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return std::nullopt;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipeFds[0]);
+  std::optional<std::string> answer = test::answerWithin(5, [&] {
     const int error = open();
-    (void)!::write(pipeFds[1], &error, sizeof error);
-    ::_exit(0);
-  }
-  ::close(pipeFds[1]);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  int status = 0;
-  while (::waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-      ::close(pipeFds[0]);
-      return std::nullopt;
-    }
-    std::this_thread::sleep_for(milliseconds(10));
-  }
+    return std::string(reinterpret_cast<const char*>(&error), sizeof error);
+  });
+  if (!answer || answer->size() != sizeof(int)) return std::nullopt;
   int error = -1;
-  const bool got = ::read(pipeFds[0], &error, sizeof error) == sizeof error;
-  ::close(pipeFds[0]);
-  return got ? std::optional<int>(error) : std::nullopt;
+  std::memcpy(&error, answer->data(), sizeof error);
+  return error;
 }
 
 struct Opener {

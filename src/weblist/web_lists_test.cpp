@@ -8,23 +8,15 @@
 
 #include "json_value.h"
 #include "test_support.h"
+#include "weblist/web_test_records.h"
 #include "weblist/html_list.h"
 #include "weblist/json_list.h"
 
 namespace heraldo {
 namespace {
 
-std::uint16_t dosDate(int year, int month, int day) {
-  return static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day);
-}
-
-AreaRecord area(std::int16_t number, const std::string& tag, const std::string& description) {
-  AreaRecord a;
-  a.areaNumber = number;
-  a.tag = tag;
-  a.description = description;
-  return a;
-}
+using test::area;
+using test::dosDate;
 
 struct TestFile {
   std::string name;

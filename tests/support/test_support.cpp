@@ -172,4 +172,33 @@ std::string heraldoExe() { return HERALDO_EXE; }
 std::string heraldowExe() { return HERALDOW_EXE; }
 std::string msgdumpExe() { return MSGDUMP_EXE; }
 
+std::optional<std::string> answerWithin(int seconds, const std::function<std::string()>& work) {
+  int fds[2];
+  if (::pipe(fds) != 0) return std::nullopt;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    const std::string answer = work();
+    (void)!::write(fds[1], answer.data(), answer.size());
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  int status = 0;
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      ::close(fds[0]);
+      return std::nullopt;
+    }
+    ::usleep(5000);
+  }
+  std::string answer;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  return answer;
+}
+
 }  // namespace heraldo::test

@@ -2,7 +2,9 @@
 // Helpers for tests: temporary boards, files, and running the built programs.
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,11 @@ struct RunOptions {
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                      const RunOptions& options = {});
+
+// What `work` returns, run in a forked child of this process; nothing when
+// the child has not answered within `seconds` (it is then killed). For
+// calls that must not hang: the test fails instead of waiting for good.
+std::optional<std::string> answerWithin(int seconds, const std::function<std::string()>& work);
 
 // The built programs.
 std::string heraldoExe();
