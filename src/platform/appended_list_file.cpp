@@ -56,6 +56,10 @@ bool AppendedListFile::append(std::string_view bytes) {
   return writeAll(fd_, bytes.data(), bytes.size(), error_);
 }
 
+bool AppendedListFile::cutBackTo(std::uint64_t size) {
+  return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 && ::fdatasync(fd_) == 0;
+}
+
 bool AppendedListFile::sync() {
   if (::fdatasync(fd_) == 0) return true;
   error_ = errno;

@@ -34,6 +34,9 @@ class AppendedListFile {
   bool append(std::string_view bytes);
   // Returns once the appended bytes are on the disk.
   bool sync();
+  // Cuts the file back to `size` bytes: takes back an append that failed
+  // part-way, so that no half line stays behind. Keeps lastError().
+  bool cutBackTo(std::uint64_t size);
   // Releases the lock and closes the file.
   void close();
   int lastError() const { return error_; }

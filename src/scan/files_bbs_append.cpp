@@ -89,8 +89,13 @@ Result<AppendOutcome> appendDescription(std::string_view boardPath, std::string_
   if (shape.describes) return AppendOutcome::AlreadyDescribed;
   if (shape.lines + lines.size() > FilesBbs::kMaxLines)
     return refused("it would grow beyond " + std::to_string(FilesBbs::kMaxLines) + " lines");
-  if (!file.append(appendedBlock(shape, lines)) || !file.sync())
-    return refused(std::string(errorText(file.lastError())));
+  if (!file.append(appendedBlock(shape, lines)) || !file.sync()) {
+    // A disk that filled up part-way must not leave half a line: the next
+    // run would take it for the file's line and announce a cut description.
+    const std::string why(errorText(file.lastError()));
+    file.cutBackTo(contents.size());
+    return refused(why);
+  }
   return AppendOutcome::Appended;
 }
 

@@ -1,6 +1,14 @@
 #include "scan/files_bbs_append.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "platform/system_error.h"
 
 #include "scan/files_bbs.h"
 #include "test_support.h"
@@ -130,6 +138,24 @@ TEST_F(AppendOnDisk, AFileThatCannotTakeTheLinesIsLeftAsItWasAndNamed) {
   // One line less fits exactly.
   test::writeFile(path(), full);
   EXPECT_TRUE(appendDescription(path(), "NEW.ZIP", {"NEW.ZIP new"}));
+}
+
+TEST_F(AppendOnDisk, AnAppendCutShortByAFullDiskIsTakenBack) {
+  // A file-size limit a few bytes above the present size stands in for a
+  // disk that fills up during the write; the write then stops part-way.
+  const std::string before = "OLD.ZIP old\r\n";
+  test::writeFile(path(), before);
+  std::optional<std::string> answer = test::answerWithin(10, [&] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{before.size() + 5, before.size() + 5};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    Result<AppendOutcome> r = appendDescription(path(), "NEW.ZIP", {"NEW.ZIP a new file", " |two"});
+    return r ? std::string("appended") : r.status().message();
+  });
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(*answer, path() + " did not take the description of NEW.ZIP (" + std::string(errorText(EFBIG)) +
+                         "); the file waits for its line.\n");
+  EXPECT_EQ(test::readFile(path()), before);
 }
 
 TEST_F(AppendOnDisk, AFilesBbsBelowARegularFileIsRefused) {
