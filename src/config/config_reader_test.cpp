@@ -27,6 +27,14 @@ struct ReadResult {
   Settings settings;
 };
 
+// Reads `text` as HERALDO.CFG into `settings`.
+Status readSettings(const std::string& text, Settings& settings) {
+  test::TempDir dir;
+  test::writeFile(dir / "HERALDO.CFG", text);
+  std::uint16_t lineNumber = 0;
+  return readConfig(settings, lineNumber, dir / "HERALDO.CFG");
+}
+
 ReadResult read(const std::string& text) {
   test::TempDir dir;
   test::writeFile(dir / "HERALDO.CFG", text);
@@ -190,11 +198,8 @@ TEST(ConfigReader, QuietAndConsoleCharset) {
 TEST(ConfigReader, AnUnknownConsoleCharsetIsRefusedByName) {
   for (const auto& [line, named] : {std::pair<std::string, std::string>{"ConsoleCharset Latin-1", "Latin-1"},
                                     {"ConsoleCharset", ""}}) {
-    test::TempDir dir;
-    test::writeFile(dir / "HERALDO.CFG", kMinimal + line + "\n");
     Settings settings;
-    std::uint16_t lineNumber = 0;
-    Status status = readConfig(settings, lineNumber, dir / "HERALDO.CFG");
+    Status status = readSettings(kMinimal + line + "\n", settings);
     EXPECT_EQ(status.code(), kErrConsoleCharsetArg) << line;
     EXPECT_EQ(status.message(), "ConsoleCharset must be CP437 or UTF-8, not \"" + named + "\".\n");
   }
@@ -229,11 +234,8 @@ TEST(ConfigReader, ADizSettleThatIsNoMinuteCountIsRefusedByName) {
       {"DizSettle 99999999999999999999", "99999999999999999999"},
   };
   for (const auto& [line, named] : cases) {
-    test::TempDir dir;
-    test::writeFile(dir / "HERALDO.CFG", kMinimal + line + "\n");
     Settings settings;
-    std::uint16_t lineNumber = 0;
-    Status status = readConfig(settings, lineNumber, dir / "HERALDO.CFG");
+    Status status = readSettings(kMinimal + line + "\n", settings);
     EXPECT_EQ(status.code(), kErrDizSettleArg) << line;
     EXPECT_TRUE(isFatal(status)) << line;
     EXPECT_EQ(status.message(), "DizSettle needs a number of minutes from 0 to 1440, not \"" + named + "\".\n");
@@ -452,11 +454,8 @@ TEST(ConfigReader, WebBaseUrlTakesOnlyAWebAddress) {
       {"WebBaseUrl", kErrWebBaseUrlArg, ""},
   };
   for (const Case& c : cases) {
-    test::TempDir dir;
-    test::writeFile(dir / "HERALDO.CFG", kMinimal + c.line + "\n");
     Settings settings;
-    std::uint16_t lineNumber = 0;
-    Status status = readConfig(settings, lineNumber, dir / "HERALDO.CFG");
+    Status status = readSettings(kMinimal + c.line + "\n", settings);
     EXPECT_EQ(status.code(), c.code) << c.line;
     if (c.code == kErrNone) {
       EXPECT_EQ(settings.config.webBaseUrl, c.value) << c.line;
@@ -495,11 +494,8 @@ TEST(ConfigReader, FeedNameAndFeedLength) {
        "FeedLength needs a number of entries from 1 to 1000, not \"\".\n"},
   };
   for (const Case& c : cases) {
-    test::TempDir dir;
-    test::writeFile(dir / "HERALDO.CFG", kMinimal + c.lines);
     Settings settings;
-    std::uint16_t lineNumber = 0;
-    Status status = readConfig(settings, lineNumber, dir / "HERALDO.CFG");
+    Status status = readSettings(kMinimal + c.lines, settings);
     EXPECT_EQ(status.code(), c.code) << c.lines;
     if (c.code == kErrNone) {
       EXPECT_EQ(settings.config.feedname, c.feedname) << c.lines;
@@ -530,11 +526,8 @@ TEST(ConfigReader, WebAreaUrlMapsADirectoryToAWebAddress) {
       {"WebAreaUrl\n", kErrWebAreaUrlArg, {}, ""},
   };
   for (const Case& c : cases) {
-    test::TempDir dir;
-    test::writeFile(dir / "HERALDO.CFG", kMinimal + c.lines);
     Settings settings;
-    std::uint16_t lineNumber = 0;
-    Status status = readConfig(settings, lineNumber, dir / "HERALDO.CFG");
+    Status status = readSettings(kMinimal + c.lines, settings);
     EXPECT_EQ(status.code(), c.code) << c.lines;
     if (c.code == kErrNone) {
       ASSERT_EQ(settings.config.webAreaUrls.size(), c.kept.size()) << c.lines;

@@ -1,14 +1,8 @@
 #include "weblist/feed_list.h"
 
-#include "scan/day_number.h"
-
 namespace heraldo {
 
-FeedList::FeedList(FeedInfo info, std::size_t length, int newFilesDays)
-    : info_(std::move(info)),
-      today_(dayNumber(info_.date.year, info_.date.month, info_.date.day)),
-      newFilesDays_(newFilesDays),
-      newest_(length) {}
+FeedList::FeedList(FeedInfo info, std::size_t length) : info_(std::move(info)), newest_(length) {}
 
 bool FeedList::open(std::string_view boardPath) { return out_.open(boardPath); }
 
@@ -20,7 +14,8 @@ void FeedList::beginArea(const AreaRecord& area) {
 }
 
 void FeedList::file(const ListedFile& file) {
-  if (!isRecent(today_, dayNumberOfDosDate(file.dosDate), newFilesDays_)) return;
+  // The scan marks the files of the new-files list.
+  if (!file.recent) return;
   if (!newest_.wouldKeep(file.dosDate)) return;
   FeedEntry entry{areaNumber_, areaTitle_, std::string(file.name), file.size, file.dosDate, {}, 0};
   entry.lines.emplace_back(file.description);

@@ -18,7 +18,7 @@ namespace heraldo {
 
 class FeedList final : public ListedFileSink {
  public:
-  FeedList(FeedInfo info, std::size_t length, int newFilesDays);
+  FeedList(FeedInfo info, std::size_t length);
 
   // Starts the feed under a temporary name beside `boardPath`.
   bool open(std::string_view boardPath);
@@ -34,8 +34,6 @@ class FeedList final : public ListedFileSink {
 
  private:
   FeedInfo info_;
-  int today_;  // the day number of the list date
-  int newFilesDays_;
   NewestFiles newest_;
   ReplacedFile out_;
   std::int16_t areaNumber_ = 0;

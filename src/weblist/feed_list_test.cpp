@@ -9,6 +9,7 @@
 
 #include "test_support.h"
 #include "weblist/web_test_records.h"
+#include "scan/day_number.h"
 #include "weblist/feed_list.h"
 #include "weblist/feed_time.h"
 
@@ -31,11 +32,15 @@ struct TestArea {
   std::vector<TestFile> files;
 };
 
+// Feeds the board as the scan does, which marks the files of the last 30
+// days before the list date of feedInfo() as new.
 void feed(ListedFileSink& sink, const std::vector<TestArea>& board) {
+  const int listDay = dayNumber(2026, 12, 16);
   for (const TestArea& a : board) {
     sink.beginArea(a.record);
     for (const TestFile& f : a.files)
-      sink.file(ListedFile{f.name, f.size, f.date, std::nullopt, f.description, f.continuation, f.name, false});
+      sink.file(ListedFile{f.name, f.size, f.date, std::nullopt, f.description, f.continuation, f.name,
+                           isRecent(listDay, dayNumberOfDosDate(f.date), 30)});
     sink.endArea(static_cast<std::uint32_t>(a.files.size()), 0);
   }
 }
@@ -113,7 +118,7 @@ class Feed : public ::testing::Test {
                     const FeedInfo& info = feedInfo()) {
     const bool earlier = test::exists(dir / "new.xml");
     const std::string before = earlier ? test::readFile(dir / "new.xml") : "";
-    FeedList list(info, length, 30);
+    FeedList list(info, length);
     EXPECT_TRUE(list.open(dir / "new.xml"));
     feed(list, board);
     EXPECT_EQ(test::exists(dir / "new.xml"), earlier);
@@ -236,7 +241,7 @@ TEST_F(Feed, LinksToTheSiteWithWebBaseUrl) {
   EXPECT_EQ(entries(xml)[0].link, "https://bbs.example.org/files&amp;more/Files%20List.html#f12-a_26b_201.zip");
 
   // A site of area pages: each entry links to its area's page.
-  FeedList list(info, 100, 30);
+  FeedList list(info, 100);
   ASSERT_TRUE(list.open(dir / "new.xml"));
   feed(list, board);
   ASSERT_TRUE(list.finish(true));
@@ -278,7 +283,7 @@ TEST_F(Feed, HostileTextsStayText) {
 TEST(FeedListFile, UnwritablePlaceKeepsEverythingAsItWas) {
   test::TempDir dir;
   test::writeFile(dir / "plain", "a file, not a directory");
-  FeedList list(feedInfo(), 100, 30);
+  FeedList list(feedInfo(), 100);
   EXPECT_FALSE(list.open(dir / "plain/new.xml"));
   EXPECT_NE(list.error(), 0);
   EXPECT_EQ(test::readFile(dir / "plain"), "a file, not a directory");

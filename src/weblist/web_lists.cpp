@@ -30,7 +30,7 @@ WebLists::WebLists(const Config& config, const LocalDateTime& listDate, std::str
   site.downloadUrl = downloadUrl;
   if (!config.htmllistname.empty()) html_.emplace(info, std::move(site));
   if (!config.jsonlistname.empty()) json_.emplace(info, downloadUrl);
-  if (!config.feedname.empty()) feed_.emplace(feedInfo(config, listDate), config.feedLength, config.newfilesdays);
+  if (!config.feedname.empty()) feed_.emplace(feedInfo(config, listDate), config.feedLength);
 }
 
 std::vector<WebListFailure> WebLists::open() {
