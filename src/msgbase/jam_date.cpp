@@ -1,20 +1,8 @@
 #include "msgbase/jam_date.h"
 
+#include "platform/civil_days.h"
+
 namespace heraldo {
-namespace {
-
-// Days from 1970-01-01 to the given date of the proleptic Gregorian calendar
-// (the well-known era computation; every intermediate value stays positive).
-std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = y / 400;
-  const std::int64_t yoe = y - era * 400;
-  const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-}  // namespace
 
 std::uint32_t jamDateOf(const ClockReading& r) {
   std::int64_t days = daysFromCivil(r.year, r.month, r.day);

@@ -1,17 +1,9 @@
 #include "scan/description_import.h"
 
+#include "platform/civil_days.h"
+
 namespace heraldo {
 namespace {
-
-// Days from 1 January 1970 to a date of the proleptic Gregorian calendar.
-std::int64_t daysFromCivil(std::int64_t year, unsigned month, unsigned day) {
-  year -= month <= 2;
-  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const auto yearOfEra = static_cast<unsigned>(year - era * 400);
-  const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-  const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
-}
 
 // Local wall-clock seconds: both stamps are local times, so no zone enters.
 std::int64_t localSeconds(int year, int month, int day, int hour, int minute, int second) {
